@@ -1,0 +1,33 @@
+#include "app/pager.h"
+
+#include <stdint.h>
+
+#include "console/console.h"
+#include "diag/dump.h"
+#include "platform/port.h"
+
+namespace rmkit {
+
+namespace {
+struct Screen {
+    uint16_t offset;
+    uint16_t lines;
+};
+// 117 lines of 16 bytes: offsets 0 to 1871 of the block, without gap or overlap.
+constexpr Screen screens[] = {{0x0000, 20}, {0x0140, 20}, {0x0280, 20},
+                              {0x03C0, 20}, {0x0500, 20}, {0x0640, 17}};
+}  // namespace
+
+void pager_main() {
+    const uint16_t segment = platform().data_segment();
+    for (const Screen& screen : screens) {
+        dbg_dump(segment, screen.offset, screen.lines);
+        con_wait_key();
+    }
+    con_write_char('X');
+    const KeyCode last = con_wait_key();
+    // terminate does not come back; the loop makes that plain to the compiler.
+    for (;;) platform().terminate(last.character());
+}
+
+}  // namespace rmkit

@@ -1,0 +1,31 @@
+#include "convert/parse.h"
+
+namespace rmkit {
+
+namespace {
+constexpr uint8_t case_distance = 'a' - 'A';
+
+constexpr bool skipped_before_number(char c) { return c == ' ' || c == '\t' || c == '+'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+void fold(char* text, char first, char last, int step) {
+    for (; *text != 0; ++text) {
+        if (*text >= first && *text <= last) *text = static_cast<char>(*text + step);
+    }
+}
+}  // namespace
+
+int32_t cvt_parse_int(const char* text) {
+    while (skipped_before_number(*text)) ++text;
+    const bool negative = *text == '-';
+    if (negative) ++text;
+    uint32_t value = 0;
+    for (; is_digit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+void cvt_lower(char* text) { fold(text, 'A', 'Z', case_distance); }
+void cvt_upper(char* text) { fold(text, 'a', 'z', -case_distance); }
+
+}  // namespace rmkit

@@ -1,0 +1,53 @@
+#include "diag/dump.h"
+
+#include "console/console.h"
+#include "data/data_block.h"
+#include "diag/hex.h"
+#include "diag/line_end.h"
+
+namespace rmkit {
+
+namespace {
+constexpr uint16_t bytes_per_line = 16;
+constexpr uint16_t half_line = 8;
+constexpr uint8_t first_shown = 0x21;   // blank, controls, DEL and 80h up show as dots
+constexpr uint8_t last_shown = 0x7E;
+constexpr char hidden_byte = '.';
+
+void write_scratch() { con_write_text(data_block.cvt_scratch); }
+
+void write_hex_column(SegAddr line) {
+    for (uint16_t i = 0; i < bytes_per_line; ++i) {
+        cvt_hex8(platform().mem_byte(line.plus(i)), data_block.cvt_scratch);
+        write_scratch();
+        con_write_text(data_block.blank_text);
+        if (i == half_line - 1) con_write_text(data_block.mid_text);
+    }
+}
+
+void write_character_column(SegAddr line) {
+    for (uint16_t i = 0; i < bytes_per_line; ++i) {
+        const uint8_t byte = platform().mem_byte(line.plus(i));
+        con_write_char(byte >= first_shown && byte <= last_shown ? byte : hidden_byte);
+    }
+}
+}  // namespace
+
+void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
+    SegAddr line{segment, offset};
+    for (uint16_t n = 0; n < lines; ++n) {
+        cvt_hex16(line.segment, data_block.cvt_scratch);
+        write_scratch();
+        con_write_text(data_block.colon_text);
+        cvt_hex16(line.offset, data_block.cvt_scratch);
+        write_scratch();
+        con_write_text(data_block.gap_text);
+        write_hex_column(line);
+        con_write_char(' ');
+        write_character_column(line);
+        dbg_write_line_end();
+        line = line.plus(bytes_per_line);
+    }
+}
+
+}  // namespace rmkit
