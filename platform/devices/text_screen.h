@@ -1,0 +1,57 @@
+// An 80-column colour text page of character/attribute cells with the BIOS
+// teletype output and scroll-window operations.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+namespace rmkit::devices {
+
+struct Cell {
+    uint8_t character;
+    uint8_t attribute;
+    constexpr bool operator==(const Cell&) const = default;
+};
+
+class TextScreen {
+public:
+    static constexpr uint8_t columns = 80;
+    static constexpr uint8_t blank_character = 0x20;
+    static constexpr uint8_t normal_attribute = 0x07;   // light grey on black
+    static constexpr Cell blank_cell{blank_character, normal_attribute};
+
+    explicit TextScreen(uint8_t rows = 25);
+
+    // Teletype output: CR, LF, BS and BEL act; any other byte is shown at the
+    // cursor, which moves on, wraps after column 79 and scrolls the page at
+    // the last row. A cursor placed off the page shows nothing but still moves.
+    void put(uint8_t byte);
+
+    // Kept as given, unchecked, like the cursor bytes of the BIOS data area.
+    void set_cursor(uint8_t row, uint8_t column);
+
+    // Blanks the window with `attribute`, clipped to the page.
+    void blank(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute);
+
+    // Moves the window's rows up by `lines`, blanking the rows that open at its
+    // bottom; 0 lines, or as many as the window has, blanks it.
+    void scroll_up(uint8_t lines, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
+                   uint8_t attribute);
+
+    Cell cell(uint8_t row, uint8_t column) const;   // must lie on the page
+    uint8_t cursor_row() const { return cursor_row_; }
+    uint8_t cursor_column() const { return cursor_column_; }
+    uint8_t rows() const { return rows_; }
+
+private:
+    Cell& at(uint8_t row, uint8_t column);
+    void line_feed();
+
+    uint8_t rows_;
+    std::vector<Cell> cells_;
+    uint8_t cursor_row_ = 0;
+    uint8_t cursor_column_ = 0;
+};
+
+}  // namespace rmkit::devices
