@@ -1,0 +1,67 @@
+// cvt_parse_int against a model that reads the number the other way round:
+// the lexical steps as an index walk, and the digits summed from the last one
+// as digit x 10^position, kept modulo 2^32 in 128-bit arithmetic.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "convert/parse.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using Wide = unsigned __int128;
+constexpr Wide word_modulus = Wide{1} << 32;
+constexpr Wide sign_bit = Wide{1} << 31;
+
+struct NumberText {
+    size_t digits_begin;
+    size_t digits_end;
+    bool negative;
+};
+
+bool is_skipped(unsigned char byte) { return byte == ' ' || byte == '\t' || byte == '+'; }
+bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+NumberText locate_number(const unsigned char* text) {
+    size_t at = 0;
+    while (is_skipped(text[at])) at++;
+    const bool negative = text[at] == '-';
+    const size_t begin = negative ? at + 1 : at;
+    size_t end = begin;
+    while (is_digit(text[end])) end++;
+    return NumberText{begin, end, negative};
+}
+
+Wide digits_modulo_word(const unsigned char* text, NumberText number) {
+    Wide sum = 0;
+    Wide power = 1;   // 10^position, modulo 2^32
+    for (size_t at = number.digits_end; at > number.digits_begin; --at) {
+        sum = (sum + Wide(text[at - 1] - '0') * power) % word_modulus;
+        power = power * 10 % word_modulus;
+    }
+    return sum;
+}
+
+int64_t model_parse(const unsigned char* text) {
+    const NumberText number = locate_number(text);
+    Wide value = digits_modulo_word(text, number);
+    if (number.negative) value = (word_modulus - value) % word_modulus;
+    const int64_t magnitude = static_cast<int64_t>(value);
+    return value >= sign_bit ? magnitude - static_cast<int64_t>(word_modulus) : magnitude;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Exactly the input and its NUL, so any read past the end is caught.
+    std::unique_ptr<unsigned char[]> text(new unsigned char[size + 1]);
+    std::memcpy(text.get(), data, size);
+    text[size] = 0;
+
+    const int32_t parsed = rmkit::cvt_parse_int(reinterpret_cast<const char*>(text.get()));
+    rmkit::fuzz::require(parsed == model_parse(text.get()),
+                         "cvt_parse_int differs from the 128-bit model");
+    return 0;
+}
