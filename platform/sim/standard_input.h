@@ -1,0 +1,40 @@
+// Standard input of the simulated DOS: the console, one typed line per read
+// as DOS hands it out, or a redirected file.
+#pragma once
+
+#include <stdint.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace rmkit::sim {
+
+class StandardInput {
+public:
+    // The console's line editor takes at most this many characters before the CR.
+    static constexpr size_t max_console_line = 127;
+
+    void type_line(std::string line);       // console: one line typed, Enter after it
+    void redirect(std::string bytes);       // from now on a file; bytes appended to it
+
+    // Up to `count` bytes into `storage`: at the console the rest of the
+    // current line (a new line is taken when none is left), from a file the
+    // next bytes. nullopt when the console has no line left to take: DOS
+    // would wait for typing that never comes.
+    std::optional<uint16_t> read(uint8_t* storage, uint16_t count);
+
+    // The line the last read took from the keyboard, CR LF included, for
+    // DOS's echo on the screen; empty when it took none.
+    const std::string& echoed() const { return echoed_; }
+
+private:
+    bool redirected_ = false;
+    std::deque<std::string> typed_;
+    std::string pending_;   // console: the rest of the line being handed out
+    std::string file_;
+    size_t file_at_ = 0;
+    std::string echoed_;
+};
+
+}  // namespace rmkit::sim
