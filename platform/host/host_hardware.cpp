@@ -1,0 +1,41 @@
+#include "platform/host/host_hardware.h"
+
+#include "data/data_block.h"
+
+namespace rmkit::host {
+
+HostHardware::HostHardware() {
+    memory_.map_live(data_block_segment, reinterpret_cast<uint8_t*>(&data_block),
+                     sizeof(data_block));
+}
+
+uint8_t HostHardware::port_in(uint16_t port) {
+    switch (port) {
+    case port_b: return toggle_.read_port_b();
+    case cmos_data_port: return cmos_.read_data();
+    default: return open_bus;   // 70h among them: the index port is write-only
+    }
+}
+
+void HostHardware::port_out(uint16_t port, uint8_t value) {
+    switch (port) {
+    case port_b: toggle_.write_port_b(value); break;
+    case cmos_index_port: cmos_.write_index(value); break;
+    case cmos_data_port: cmos_.write_data(value); break;
+    default: break;
+    }
+}
+
+uint16_t processor_flags() {
+#if defined(__x86_64__)
+    return static_cast<uint16_t>(__builtin_ia32_readeflags_u64());
+#elif defined(__i386__)
+    return static_cast<uint16_t>(__builtin_ia32_readeflags_u32());
+#else
+    constexpr uint16_t always_set = 0x0002;
+    constexpr uint16_t interrupt_enable = 0x0200;
+    return always_set | interrupt_enable;
+#endif
+}
+
+}  // namespace rmkit::host

@@ -1,0 +1,29 @@
+// The operating-system calls the host provider makes, behind one small seam so
+// tests can hand it interrupted calls, short writes, closed pipes and vanished
+// terminals. Each call has the POSIX meaning: a negative result sets errno.
+#pragma once
+
+#include <poll.h>
+#include <stddef.h>
+#include <sys/types.h>
+#include <termios.h>
+
+namespace rmkit::host {
+
+class Os {
+public:
+    virtual ssize_t read(int fd, void* bytes, size_t count) = 0;
+    virtual ssize_t write(int fd, const void* bytes, size_t count) = 0;
+    virtual int poll(pollfd* fds, nfds_t count, int timeout_ms) = 0;
+    virtual int tcgetattr(int fd, termios* modes) = 0;
+    virtual int tcsetattr(int fd, int when, const termios* modes) = 0;
+    virtual int open(const char* path, int flags) = 0;
+
+protected:
+    ~Os() = default;
+};
+
+// The real calls.
+Os& posix_os();
+
+}  // namespace rmkit::host
