@@ -1,0 +1,46 @@
+// con_read_line over standard input redirected from a file that holds
+// conformance_input: each read takes up to its count of bytes, whole lines
+// or not, and the storage is shared from one read to the next.
+#include <stdint.h>
+
+#include "console/console.h"
+#include "convert/decimal.h"
+#include "tests/conformance/conformance.h"
+#include "tests/conformance/report.h"
+
+namespace conformance {
+
+namespace {
+
+struct ReadCase {
+    const char* name;
+    uint16_t count;
+    const char* want;   // the result, a colon, the text
+};
+
+constexpr ReadCase read_cases[] = {
+    {"con_read_line 5 of abc CR LF", 5, "5:abc"},
+    {"con_read_line 2 of Enter alone", 2, "2:"},
+    {"con_read_line 9 of lf LF only CR LF", 9, "9:lf\nonly"},
+    {"con_read_line 64 of the last two lines", 64, "12:-17"},
+    // Nothing left: the text is what the storage held up to its first NUL.
+    {"con_read_line 64 at the end", 64, "0:-17"},
+};
+
+constexpr uint16_t storage_bytes = 64;
+
+}  // namespace
+
+void run_read_line_cases() {
+    char storage[storage_bytes] = {};
+    for (const ReadCase& c : read_cases) {
+        char got[storage_bytes + 8];
+        rmkit::cvt_dec16(static_cast<int16_t>(rmkit::con_read_line(storage, c.count)), got);
+        char* text = got + rmkit::con_text_length(got);
+        *text++ = ':';
+        put(text, storage);
+        check(c.name, got, c.want);
+    }
+}
+
+}  // namespace conformance
