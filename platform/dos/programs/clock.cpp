@@ -1,0 +1,4 @@
+#include "examples/examples.h"
+#include "platform/dos/program.h"
+
+void dos_program() { clock_main(); }
