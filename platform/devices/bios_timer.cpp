@@ -8,9 +8,13 @@ uint64_t BiosTimer::ticks_at(uint64_t ns) {
     return static_cast<uint64_t>(cycles_times_ns / (cycles_per_tick * ns_per_second));
 }
 
-BiosTimer::BiosTimer(Clock& clock) : clock_(clock), last_tick_(ticks_at(clock.now_ns())) {
-    take_ticks(ticks_at(clock.now_ns() % ns_per_day));
+BiosTimer::BiosTimer(Clock& clock)
+    : clock_(clock), midnight_ns_(clock.now_ns() - clock.now_ns() % ns_per_day) {
+    last_tick_ = tick_index_now();
+    take_ticks(last_tick_);
 }
+
+uint64_t BiosTimer::tick_index_now() { return ticks_at(clock_.now_ns() - midnight_ns_); }
 
 void BiosTimer::take_ticks(uint64_t ticks) {
     const uint64_t total = count_ + ticks;
@@ -20,7 +24,7 @@ void BiosTimer::take_ticks(uint64_t ticks) {
 
 void BiosTimer::catch_up() {
     if (!enabled_) return;
-    const uint64_t now_tick = ticks_at(clock_.now_ns());
+    const uint64_t now_tick = tick_index_now();
     take_ticks(now_tick - last_tick_);
     last_tick_ = now_tick;
 }
@@ -42,7 +46,7 @@ void BiosTimer::interrupts_off() {
 
 void BiosTimer::interrupts_on() {
     if (enabled_) return;
-    const uint64_t now_tick = ticks_at(clock_.now_ns());
+    const uint64_t now_tick = tick_index_now();
     // The PIC holds one request; every other tick of the masked stretch is lost.
     if (now_tick > last_tick_) take_ticks(1);
     last_tick_ = now_tick;

@@ -27,15 +27,19 @@ public:
     void interrupts_on();
     bool interrupts_enabled() const { return enabled_; }
 
-    // Whole ticks of the PIT from 1970-01-01 local time up to `ns`.
+    // Whole timer ticks in `ns` nanoseconds.
     static uint64_t ticks_at(uint64_t ns);
 
 private:
     void take_ticks(uint64_t ticks);
     void catch_up();
+    uint64_t tick_index_now();
 
     Clock& clock_;
-    uint64_t last_tick_;      // absolute tick index accounted for
+    // Ticks are counted from the midnight before the start, so through the
+    // first day the count is exactly the ticks since midnight.
+    uint64_t midnight_ns_;
+    uint64_t last_tick_ = 0;   // tick index accounted for
     uint32_t count_ = 0;
     uint8_t midnight_flag_ = 0;
     bool enabled_ = true;
