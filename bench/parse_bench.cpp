@@ -1,0 +1,109 @@
+// Decimal parsing: cvt_parse_int beside std::from_chars and strtol on the
+// same texts. cvt_parse_int and strtol get the whole text. std::from_chars
+// takes neither blanks nor a plus sign, so it gets the text from the first
+// minus or digit on, with its length already known; finding that start is
+// left out of its time, which favours it.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/registry.h"
+#include "bench/values.h"
+#include "convert/parse.h"
+
+namespace rmkit::bench {
+
+namespace {
+constexpr int decimal_radix = 10;
+
+struct ParseText {
+    std::string text;
+    std::size_t number;   // where the first minus or digit stands
+};
+
+// Each text read by all three gives the same value; the sets are cycled to
+// `set_size` entries so every parser walks the same sequence.
+struct TextSet {
+    const char* name;
+    std::vector<const char*> texts;
+};
+
+const std::vector<TextSet>& text_sets() {
+    static const std::vector<TextSet> sets{
+        {"short", {"0", "7", "42", "-5", "99", "-13", "100", "8"}},
+        {"10-digit", {"2147483647", "-2147483648", "1234567890", "-1000000001", "1999999999"}},
+        {"blanks-signs", {"  17", "\t-12", "   +305", " \t +42", "+7", "    -2147483647"}},
+    };
+    return sets;
+}
+
+std::vector<ParseText> cycled(const TextSet& set) {
+    std::vector<ParseText> texts(set_size);
+    for (std::size_t i = 0; i < set_size; ++i) {
+        ParseText& entry = texts[i];
+        entry.text = set.texts[i % set.texts.size()];
+        entry.number = std::strspn(entry.text.c_str(), " \t+");
+    }
+    return texts;
+}
+
+std::int32_t toolkit_parse(const ParseText& entry) { return cvt_parse_int(entry.text.c_str()); }
+
+std::int32_t from_chars_parse(const ParseText& entry) {
+    std::int32_t value = 0;
+    const char* text = entry.text.data();
+    std::from_chars(text + entry.number, text + entry.text.size(), value);
+    return value;
+}
+
+std::int32_t strtol_parse(const ParseText& entry) {
+    return static_cast<std::int32_t>(std::strtol(entry.text.c_str(), nullptr, decimal_radix));
+}
+
+using Parser = std::int32_t (*)(const ParseText&);
+
+// cvt_parse_int is always called out of line; each reference gets the same
+// call, and is timed inlined into the loop as well.
+template <Parser Parse>
+[[gnu::noinline]] std::int32_t out_of_line(const ParseText& entry) {
+    return Parse(entry);
+}
+
+template <Parser Parse>
+void run_parser(benchmark::State& state, const std::vector<ParseText>* texts) {
+    for (const ParseText& entry : *texts) {
+        if (Parse(entry) != toolkit_parse(entry)) {
+            state.SkipWithError("value differs from the toolkit's");
+            return;
+        }
+    }
+    std::size_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Parse((*texts)[index]));
+        index = next_index(index);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+}  // namespace
+
+void register_parse_benchmarks() {
+    static std::vector<std::vector<ParseText>> kept;
+    kept.reserve(text_sets().size());   // the registered pointers must stay put
+    for (const TextSet& set : text_sets()) {
+        const auto* texts = &kept.emplace_back(cycled(set));
+        const std::string base = std::string("parse_int/") + set.name + ":";
+        benchmark::RegisterBenchmark((base + "cvt_parse_int").c_str(), run_parser<toolkit_parse>,
+                                     texts);
+        benchmark::RegisterBenchmark((base + "std::from_chars").c_str(),
+                                     run_parser<out_of_line<from_chars_parse>>, texts);
+        benchmark::RegisterBenchmark((base + "std::from_chars inlined").c_str(),
+                                     run_parser<from_chars_parse>, texts);
+        benchmark::RegisterBenchmark((base + "strtol").c_str(), run_parser<strtol_parse>, texts);
+    }
+}
+
+}  // namespace rmkit::bench

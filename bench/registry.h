@@ -1,0 +1,11 @@
+// Each benchmark file registers its cases here. Names read
+// "<measure>/<input set>:<routine>", the toolkit's routine first, so the
+// summary in bench/run pairs each with its references.
+#pragma once
+
+namespace rmkit::bench {
+
+void register_text_benchmarks();    // decimal, hexadecimal and binary text
+void register_parse_benchmarks();   // decimal number parsing
+
+}  // namespace rmkit::bench

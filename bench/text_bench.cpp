@@ -1,0 +1,160 @@
+// Decimal, hexadecimal and binary text: the toolkit's converters beside
+// std::to_chars and std::bitset, on the same values, each producing the same
+// NUL-ended text in a caller's buffer.
+#include <benchmark/benchmark.h>
+
+#include <bitset>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bench/registry.h"
+#include "bench/values.h"
+#include "convert/decimal.h"
+#include "diag/hex.h"
+
+namespace rmkit::bench {
+
+namespace {
+constexpr std::size_t text_room = 16;   // the longest text, "-2147483648", and NUL
+constexpr int hex_radix = 16;
+constexpr std::size_t bits_per_byte = 8;
+constexpr int decimal_radix = 10;
+constexpr std::int64_t small_decimal_max = 99;   // at most two digits
+constexpr std::int64_t small_hex_max = 0x7F;     // mostly leading zeros
+
+template <typename T>
+using Converter = void (*)(T, char*);
+
+template <typename T>
+void to_chars_decimal(T value, char* out) {
+    *std::to_chars(out, out + text_room, value).ptr = 0;
+}
+
+// std::to_chars gives no fill, so the digits are placed behind zeros to the
+// toolkit's fixed width. Its letters stay lower case, which spares it work.
+template <typename T>
+void to_chars_hex(T value, char* out) {
+    constexpr std::size_t width = 2 * sizeof(T);
+    char digits[width];
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + width, value, hex_radix).ptr - digits);
+    std::memset(out, '0', width - length);
+    std::memcpy(out + width - length, digits, length);
+    out[width] = 0;
+}
+
+void bitset_binary(std::uint8_t value, char* out) {
+    const std::string text = std::bitset<bits_per_byte>(value).to_string();
+    std::memcpy(out, text.c_str(), text.size() + 1);
+}
+
+template <typename T>
+std::string text_of(Converter<T> convert, T value) {
+    char out[text_room];
+    convert(value, out);
+    return out;
+}
+
+bool same_letters(std::string a, std::string b) {
+    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return a == b;
+}
+
+// One conversion per iteration, stepping through the set. A reference whose
+// text differs from the toolkit's on any value is reported, not timed.
+template <typename T, Converter<T> Convert>
+void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
+    for (T value : *values) {
+        if (!same_letters(text_of(Convert, value), text_of(toolkit, value))) {
+            state.SkipWithError("text differs from the toolkit's");
+            return;
+        }
+    }
+    char out[text_room];
+    std::size_t index = 0;
+    for (auto _ : state) {
+        Convert((*values)[index], out);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+        index = next_index(index);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+struct ValueSet {
+    const char* name;
+    std::int64_t low;
+    std::int64_t high;
+};
+
+// The toolkit's routines are always called out of line; a reference gets
+// the same call, and is timed inlined into the loop as well.
+template <typename T, Converter<T> Convert>
+[[gnu::noinline]] void out_of_line(T value, char* out) {
+    Convert(value, out);
+}
+
+template <typename T, Converter<T> Toolkit, Converter<T> Reference>
+void register_pair(const char* measure, const char* toolkit, const std::string& reference,
+                   std::vector<ValueSet> sets) {
+    for (const ValueSet& set : sets) {
+        // Registered benchmarks outlive this function; a deque keeps the
+        // sets where they are as more are added.
+        static std::deque<std::vector<T>> kept;
+        const auto* values = &kept.emplace_back(uniform_values<T>(set.low, set.high));
+        const std::string base = std::string(measure) + "/" + set.name + ":";
+        benchmark::RegisterBenchmark((base + toolkit).c_str(), run_converter<T, Toolkit>, Toolkit,
+                                     values);
+        benchmark::RegisterBenchmark((base + reference).c_str(),
+                                     run_converter<T, out_of_line<T, Reference>>, Toolkit, values);
+        benchmark::RegisterBenchmark((base + reference + " inlined").c_str(),
+                                     run_converter<T, Reference>, Toolkit, values);
+    }
+}
+
+// Small: one or two digits; large: as many digits as the width holds;
+// negative: the whole negative half; random: the whole range.
+template <typename T>
+std::vector<ValueSet> decimal_sets() {
+    using limits = std::numeric_limits<T>;
+    std::int64_t longest = 1;
+    while (longest * decimal_radix <= limits::max()) longest *= decimal_radix;
+    return {{"small", 0, small_decimal_max},
+            {"large", longest, limits::max()},
+            {"negative", limits::min(), -1},
+            {"random", limits::min(), limits::max()}};
+}
+
+template <typename T>
+std::vector<ValueSet> hex_sets() {
+    using limits = std::numeric_limits<T>;
+    return {{"small", 0, small_hex_max},
+            {"large", limits::max() / 2 + 1, limits::max()},
+            {"random", 0, limits::max()}};
+}
+}  // namespace
+
+void register_text_benchmarks() {
+    register_pair<std::int8_t, cvt_dec8, to_chars_decimal>("dec8", "cvt_dec8", "std::to_chars",
+                                                           decimal_sets<std::int8_t>());
+    register_pair<std::int16_t, cvt_dec16, to_chars_decimal>(
+        "dec16", "cvt_dec16", "std::to_chars", decimal_sets<std::int16_t>());
+    register_pair<std::int32_t, cvt_dec32, to_chars_decimal>(
+        "dec32", "cvt_dec32", "std::to_chars", decimal_sets<std::int32_t>());
+    register_pair<std::uint8_t, cvt_hex8, to_chars_hex>("hex8", "cvt_hex8", "std::to_chars",
+                                                        hex_sets<std::uint8_t>());
+    register_pair<std::uint16_t, cvt_hex16, to_chars_hex>("hex16", "cvt_hex16", "std::to_chars",
+                                                          hex_sets<std::uint16_t>());
+    register_pair<std::uint32_t, cvt_hex32, to_chars_hex>("hex32", "cvt_hex32", "std::to_chars",
+                                                          hex_sets<std::uint32_t>());
+    register_pair<std::uint8_t, cvt_bin8, bitset_binary>("bin8", "cvt_bin8", "std::bitset",
+                                                         {{"random", 0, 0xFF}});
+}
+
+}  // namespace rmkit::bench
