@@ -4,18 +4,32 @@ namespace rmkit {
 
 namespace {
 constexpr uint32_t radix = 10;
+constexpr uint32_t radix_squared = radix * radix;
+constexpr int max_digits = 10;   // 4294967295
 
-// Digits of `magnitude`, most significant first, then NUL.
-template <typename Unsigned>
-void unsigned_decimal(Unsigned magnitude, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % radix);
-        magnitude = static_cast<Unsigned>(magnitude / radix);
-    } while (magnitude != 0);
-    while (count > 0) *out++ = reversed[--count];
-    *out = 0;
+// Digits `magnitude` needs; the count stops before the limit would pass 2^32.
+int digit_count(uint32_t magnitude) {
+    int count = 1;
+    for (uint32_t limit = radix; count < max_digits && magnitude >= limit; limit *= radix) ++count;
+    return count;
+}
+
+// Digits of `magnitude`, most significant first, then NUL. Knowing the
+// count first, the digits go straight to their places from the end
+// backwards, two per division by 100: half the divisions of one per digit.
+void unsigned_decimal(uint32_t magnitude, char* out) {
+    char* digit = out + digit_count(magnitude);
+    *digit = 0;
+    for (; magnitude >= radix_squared; magnitude /= radix_squared) {
+        const uint32_t pair = magnitude % radix_squared;
+        *--digit = static_cast<char>('0' + pair % radix);
+        *--digit = static_cast<char>('0' + pair / radix);
+    }
+    if (magnitude >= radix) {
+        *--digit = static_cast<char>('0' + magnitude % radix);
+        magnitude /= radix;
+    }
+    *--digit = static_cast<char>('0' + magnitude);
 }
 
 // A minus for negative values, then the magnitude at the value's own width,
