@@ -66,6 +66,10 @@ public:
     uint16_t flags_word() override;
     uint16_t data_segment() override;
 
+    // The real-mode memory behind mem_byte, for programs that lay out memory
+    // before they run (the dump benchmarks fill a segment this way).
+    devices::RealModeMemory& memory() { return hardware_.memory(); }
+
 private:
     void write_out(const uint8_t* bytes, size_t count);
     void flush_output();
