@@ -35,6 +35,8 @@ bool tick_count_moves() {
     return false;
 }
 
+uint16_t cursor_word() { return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column()); }
+
 struct Case {
     const char* name;
     void (*produce)(char* out);
@@ -64,17 +66,18 @@ constexpr Case cases[] = {
     {"con_text_length empty", [](char* o) { cvt_dec16(int16_t(con_text_length("")), o); }, "0"},
     {"con_text_length abc", [](char* o) { cvt_dec16(int16_t(con_text_length("abc")), o); }, "3"},
     {"key_ready with no key", [](char* o) { put(o, yes_no(platform().key_ready())); }, "no"},
-    {"scr_set_cursor 5,10 row",
+    // Row and column are read before this line is written: on a console the
+    // writing moves the cursor.
+    {"scr_set_cursor 5,10 row and column",
      [](char* o) {
          scr_set_cursor(5, 10);
-         cvt_dec8(int8_t(scr_cursor_row()), o);
+         cvt_hex16(cursor_word(), o);
      },
-     "5"},
-    {"scr_set_cursor 5,10 column", [](char* o) { cvt_dec8(int8_t(scr_cursor_column()), o); }, "10"},
+     "050A"},
     {"scr_clear row and column",
      [](char* o) {
          scr_clear();
-         cvt_hex16(uint16_t(scr_cursor_row() << 8 | scr_cursor_column()), o);
+         cvt_hex16(cursor_word(), o);
      },
      "0000"},
     // Register A's bit 7 is the update flag, which may be up at any read.

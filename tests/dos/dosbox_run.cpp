@@ -1,0 +1,100 @@
+#include "tests/dos/dosbox_run.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace rmkit::dostest {
+
+namespace {
+constexpr int highest_status = 255;
+constexpr char status_batch[] = "STATUS.BAT";
+}  // namespace
+
+std::filesystem::path dos_program_dir() { return RMKIT_DOS_DIR; }
+
+std::vector<std::string> missing_programs(const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names) {
+        if (!find_program(name)) missing.push_back(name);
+    }
+    return missing;
+}
+
+DosDrive::DosDrive() {
+    char name[] = "/tmp/rmkit-dosbox-XXXXXX";
+    root_ = mkdtemp(name);
+    drive_ = root_ / "c";
+    std::filesystem::create_directory(drive_);
+}
+
+DosDrive::~DosDrive() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void DosDrive::put(const std::string& name, const std::string& bytes) const {
+    std::ofstream{drive_ / name, std::ios::binary} << bytes;
+}
+
+void DosDrive::copy_program(const std::string& name) const {
+    std::filesystem::copy_file(dos_program_dir() / name, drive_ / name);
+}
+
+bool DosDrive::has(const std::string& name) const { return std::filesystem::exists(drive_ / name); }
+
+std::string DosDrive::read(const std::string& name) const {
+    std::ifstream file{drive_ / name, std::ios::binary};
+    return std::string{std::istreambuf_iterator<char>{file}, {}};
+}
+
+std::filesystem::path DosDrive::write_config(const std::vector<std::string>& commands) const {
+    const std::filesystem::path config = root_ / "dosbox.conf";
+    std::ofstream file{config};
+    file << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n";
+    file << "mount c \"" << drive_.string() << "\"\nc:\n";
+    for (const std::string& command : commands) file << command << "\n";
+    file << "exit\n";
+    return config;
+}
+
+std::vector<std::string> commands_keeping_status(const DosDrive& drive, const std::string& program) {
+    // DOSBox's shell applies a line's redirection even when its IF is false,
+    // so the status is found by a batch of IF ERRORLEVEL n SET lines, the
+    // last true one winning, and written by one ECHO.
+    std::ostringstream batch;
+    for (int n = 0; n <= highest_status; ++n) batch << "IF ERRORLEVEL " << n << " SET EL=" << n << "\r\n";
+    drive.put(status_batch, batch.str());
+    return {"SET EL=none",
+            std::string{"ECHO started>"} + started_file,
+            program + ">" + out_file,
+            std::string{"CALL "} + status_batch,
+            std::string{"ECHO %EL%>"} + status_file};
+}
+
+std::optional<int> read_status(const DosDrive& drive) {
+    std::istringstream text{drive.read(status_file)};
+    int status = -1;
+    if (!(text >> status)) return std::nullopt;
+    return status;
+}
+
+std::vector<std::string> dosbox_command(const std::filesystem::path& config) {
+    return {"dosbox", "-conf", config.string(), "-noconsole"};
+}
+
+ChildOptions dosbox_options(const DosDrive& drive, const std::string& display) {
+    ChildOptions options;
+    options.stdout_path = (drive.folder().parent_path() / "dosbox.log").string();
+    options.environment = {{"SDL_AUDIODRIVER", "dummy"}};
+    if (display.empty()) {
+        options.environment.emplace_back("SDL_VIDEODRIVER", "dummy");
+    } else {
+        options.environment.emplace_back("SDL_VIDEODRIVER", "");
+        options.environment.emplace_back("DISPLAY", display);
+    }
+    return options;
+}
+
+}  // namespace rmkit::dostest

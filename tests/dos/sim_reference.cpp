@@ -1,0 +1,35 @@
+#include "tests/dos/sim_reference.h"
+
+#include "app/pager.h"
+#include "platform/sim/sim_pc.h"
+#include "tests/conformance/conformance.h"
+
+namespace rmkit::dostest {
+
+namespace {
+sim::SimConfig config_for(uint16_t data_segment) {
+    sim::SimConfig config;
+    config.data_segment = data_segment;
+    return config;
+}
+
+SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
+    return SimRun{pc.output(), result.exit_status};
+}
+}  // namespace
+
+SimRun sim_pager(uint16_t data_segment, const std::vector<KeyCode>& keys) {
+    sim::SimPc pc{config_for(data_segment)};
+    for (const KeyCode key : keys) pc.type_when_waited(key);
+    const sim::RunResult result = sim::run_program(pc, [] { pager_main(); });
+    return finish(pc, result);
+}
+
+SimRun sim_conformance(uint16_t data_segment) {
+    sim::SimPc pc{config_for(data_segment)};
+    pc.redirected_input(conformance_input);
+    const sim::RunResult result = sim::run_program(pc, conformance_main);
+    return finish(pc, result);
+}
+
+}  // namespace rmkit::dostest

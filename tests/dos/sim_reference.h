@@ -1,0 +1,26 @@
+// The same programs on the simulated PC, with the data segment a DOSBox run
+// showed, for byte-for-byte comparison.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port.h"
+
+namespace rmkit::dostest {
+
+struct SimRun {
+    std::string output;
+    std::optional<uint8_t> exit_status;
+};
+
+// The pager with these keys typed, one per wait.
+SimRun sim_pager(uint16_t data_segment, const std::vector<KeyCode>& keys);
+
+// The conformance program with standard input redirected from conformance_input.
+SimRun sim_conformance(uint16_t data_segment);
+
+}  // namespace rmkit::dostest
