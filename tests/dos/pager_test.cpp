@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +27,10 @@ constexpr milliseconds end_limit{15'000};
 // so each key waits until the screen before it is surely out.
 constexpr milliseconds settle_time{1'000};
 constexpr milliseconds between_keys{600};
-// A key lost all the same (a very slow machine) leaves the pager waiting;
-// the last key is typed again, a bounded number of times.
+// A key typed while a screen is still being written is dropped, as the
+// pager documents; on a very slow machine that can happen all the same, and
+// the pager then waits on: the last key is typed again, as a person would,
+// a bounded number of times. Output and status are checked in full either way.
 constexpr int last_key_retries = 3;
 
 constexpr KeyCode space_key = KeyCode::of(0x39, ' ');
@@ -45,6 +48,8 @@ const LastKey last_keys[] = {
     {"Enter", "Return", KeyCode::of(0x1C, 0x0D), 13},
     {"F1", "F1", KeyCode::of(0x3B, 0x00), 0},
 };
+
+void PrintTo(const LastKey& key, std::ostream* out) { *out << key.test_name; }
 
 struct PagerRun {
     std::string problem;   // empty when the run went through
