@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     rmkit::bench::register_text_benchmarks();
     rmkit::bench::register_parse_benchmarks();
+    rmkit::bench::register_host_benchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

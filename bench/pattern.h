@@ -1,0 +1,35 @@
+// The bytes the dump benchmarks show: one 64 KiB segment of a fixed
+// pseudo-random pattern (xorshift32), the same on every run, so the toolkit's
+// dump and xxd can be given exactly the same bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/devices/real_mode_memory.h"
+
+namespace rmkit::bench {
+
+inline constexpr std::uint16_t pattern_segment = 0x2000;   // clear of the data block at 1234h
+inline constexpr std::uint32_t segment_bytes = 1u << 16;
+inline constexpr std::uint32_t pattern_seed = 0x2545F491;
+
+// Byte `index` of the pattern, for every index of one pass from the start.
+template <typename Take>
+void for_each_pattern_byte(Take take) {
+    std::uint32_t state = pattern_seed;
+    for (std::uint32_t index = 0; index < segment_bytes; ++index) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        take(index, static_cast<std::uint8_t>(state >> 24));
+    }
+}
+
+// Fills pattern_segment of `memory` with the pattern.
+inline void fill_pattern(devices::RealModeMemory& memory) {
+    for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) {
+        memory.write(SegAddr{pattern_segment, static_cast<std::uint16_t>(index)}, byte);
+    });
+}
+
+}  // namespace rmkit::bench
