@@ -1,0 +1,9 @@
+// Example programs built on the toolkit alone, so the same files build for
+// the host and as DOS .COM programs; each platform supplies a small main.
+#pragma once
+
+// Date, time and tick count, updated as they change until a key is pressed.
+void clock_main();
+
+// Key code, scan code and character of each keystroke until Esc.
+void keys_main();
