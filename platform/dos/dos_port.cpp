@@ -33,23 +33,15 @@ uint16_t offset_of(const void* pointer) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-// Other segments are reached through FS, which the compiler never uses, so
-// DS and ES stay equal to the code segment. The reads see memory as it is
-// now: the compiler must have stored everything before them.
-uint8_t far_byte(uint16_t segment, uint16_t offset) {
-    uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
+// Other segments are reached through FS, which the compiled code never
+// uses, so DS and ES stay equal to the code segment. A byte or a dword is
+// read in one access (a timer interrupt cannot split the tick count), and
+// as memory is now: the compiler must have stored everything before it.
+template <typename Value>
+Value far_read(uint16_t segment, uint16_t offset) {
+    Value value;
+    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%k2), %0"
                  : "=q"(value)
-                 : "r"(segment), "r"(uint32_t{offset})
-                 : "memory");
-    return value;
-}
-
-// One 32-bit load, so a timer interrupt cannot fall between two halves.
-uint32_t far_dword(uint16_t segment, uint16_t offset) {
-    uint32_t value;
-    asm volatile("movw %w1, %%fs\n\tmovl %%fs:(%k2), %0"
-                 : "=r"(value)
                  : "r"(segment), "r"(uint32_t{offset})
                  : "memory");
     return value;
@@ -113,9 +105,9 @@ void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_
                  : "b"(word_of(attribute, 0)), "c"(word_of(top, left)), "d"(word_of(bottom, right)));
 }
 
-uint8_t DosPort::bda_byte(uint16_t offset) { return far_byte(bios_data_segment, offset); }
+uint8_t DosPort::bda_byte(uint16_t offset) { return far_read<uint8_t>(bios_data_segment, offset); }
 
-uint32_t DosPort::bda_dword(uint16_t offset) { return far_dword(bios_data_segment, offset); }
+uint32_t DosPort::bda_dword(uint16_t offset) { return far_read<uint32_t>(bios_data_segment, offset); }
 
 uint8_t DosPort::port_in(uint16_t port) {
     uint8_t value;
@@ -135,7 +127,7 @@ void DosPort::interrupts_on() { asm volatile("sti" : : : "memory"); }
 // accesses to a slow device; each jump also empties the prefetch queue.
 void DosPort::io_pause() { asm volatile(".rept 10\n\tjmp 1f\n1:\n\t.endr"); }
 
-uint8_t DosPort::mem_byte(SegAddr at) { return far_byte(at.segment, at.offset); }
+uint8_t DosPort::mem_byte(SegAddr at) { return far_read<uint8_t>(at.segment, at.offset); }
 
 uint16_t DosPort::flags_word() {
     uint16_t flags;
