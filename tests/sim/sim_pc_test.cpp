@@ -1,0 +1,187 @@
+// The simulated PC as a platform: its keyboard script, standard input,
+// transcript, data area, ports and virtual time.
+#include <cstring>
+#include <string>
+
+#include "data/data_block.h"
+#include "sim_fixture.h"
+
+namespace rmkit::sim::testing {
+namespace {
+
+constexpr KeyCode key_a = KeyCode::of(0x1E, 'a');
+constexpr KeyCode key_b = KeyCode::of(0x30, 'b');
+
+using SimPcTest = SimTest;
+
+TEST_F(SimPcTest, WaitedKeyArrivesAfterTwoBackToBackEmptyPolls) {
+    pc.type_when_waited(key_a);
+    EXPECT_FALSE(pc.key_ready());
+    pc.io_pause();   // any other call between breaks the pair
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_read(), key_a);
+}
+
+TEST_F(SimPcTest, WaitedKeysComeOnePerWait) {
+    pc.type_when_waited(key_a);
+    pc.type_when_waited(key_b);
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.keys().size(), 1u);
+    EXPECT_EQ(pc.key_read(), key_a);
+    EXPECT_EQ(pc.key_read(), key_b);   // key_read on an empty queue is a wait too
+}
+
+TEST_F(SimPcTest, TimedKeyArrivesAtItsTimeAndKeyReadWaitsForIt) {
+    const uint64_t due = pc.now_ns() + ns_per_second;
+    pc.type_at(due, key_b);
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_EQ(pc.key_read(), key_b);
+    EXPECT_GE(pc.now_ns(), due);
+}
+
+TEST_F(SimPcTest, TimedKeysBeyondFifteenAreDropped) {
+    for (uint16_t i = 0; i < 20; ++i) pc.type_at(pc.now_ns(), KeyCode{static_cast<uint16_t>(0x1E00 + i)});
+    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.keys().size(), devices::KeyQueue::capacity);
+    EXPECT_EQ(pc.keys().front(), KeyCode{0x1E00});
+}
+
+TEST_F(SimPcTest, PollingWithNothingScriptedStalls) {
+    const RunResult result = run_routine(pc, [] {
+        while (!platform().key_ready()) {
+        }
+    });
+    EXPECT_TRUE(result.stalled);
+    EXPECT_FALSE(result.exit_status.has_value());
+}
+
+TEST_F(SimPcTest, KeyReadWithNothingScriptedStalls) {
+    EXPECT_TRUE(run_routine(pc, [] { platform().key_read(); }).stalled);
+}
+
+TEST_F(SimPcTest, TerminateEndsTheRunWithItsCode) {
+    const RunResult result = run_routine(pc, [] {
+        platform().terminate(42);
+    });
+    EXPECT_EQ(result.exit_status, 42);
+    EXPECT_FALSE(result.stalled);
+}
+
+std::string read_text(SimPc& pc, uint16_t count) {
+    char storage[256] = {};
+    const uint16_t received = pc.handle_read(stdin_handle, storage, count);
+    return std::string(storage, received);
+}
+
+TEST_F(SimPcTest, ConsoleReadsHandOutOneLineInPieces) {
+    pc.console_input("abcd");
+    pc.console_input("");
+    EXPECT_EQ(read_text(pc, 3), "abc");
+    EXPECT_EQ(read_text(pc, 100), "d\r\n");   // the rest of the line, not the next one
+    EXPECT_EQ(read_text(pc, 100), "\r\n");
+    EXPECT_TRUE(run_routine(pc, [this] { read_text(pc, 10); }).stalled);
+}
+
+TEST_F(SimPcTest, ConsoleLineIsEchoedOnTheScreenOnly) {
+    pc.console_input("hi");
+    read_text(pc, 10);
+    EXPECT_EQ(pc.output(), "");
+    EXPECT_EQ(pc.screen().cell(0, 1).character, 'i');
+    EXPECT_EQ(pc.screen().cursor_row(), 1);
+}
+
+TEST_F(SimPcTest, RedirectedReadsRunLinesTogetherAndEndWithZero) {
+    pc.redirected_input("ab\r\ncd\n");
+    EXPECT_EQ(read_text(pc, 5), "ab\r\nc");
+    EXPECT_EQ(read_text(pc, 100), "d\n");
+    EXPECT_EQ(read_text(pc, 100), "");
+}
+
+TEST_F(SimPcTest, TranscriptKeepsTheOrderOfBothServices) {
+    pc.handle_write(stdout_handle, "ab", 2);
+    pc.char_out('c');
+    pc.handle_write(stdout_handle, "", 0);
+    pc.handle_write(2, "e", 1);
+    pc.handle_write(5, "lost", 4);
+    EXPECT_EQ(pc.output(), "abce");
+    EXPECT_EQ(writes(), (std::vector<std::string>{"W:ab", "C:c", "W:", "W:e", "W:"}));
+    EXPECT_EQ(pc.screen().cell(0, 3).character, 'e');
+}
+
+TEST_F(SimPcTest, DataAreaReportsCursorTicksAndMidnightFlag) {
+    pc.cursor_set(0, 7, 42);
+    pc.cursor_set(1, 9, 9);   // only page 0 is kept
+    EXPECT_EQ(pc.bda_byte(0x50), 42);
+    EXPECT_EQ(pc.bda_byte(0x51), 7);
+    const uint32_t ticks = pc.timer().tick_count();
+    EXPECT_EQ(pc.bda_dword(0x6C), ticks);
+    EXPECT_EQ(pc.bda_byte(0x6D), static_cast<uint8_t>(ticks >> 8));
+    EXPECT_EQ(pc.bda_byte(0x70), 0);
+}
+
+TEST_F(SimPcTest, PortsReachTheirDevicesAndOthersReadOpenBus) {
+    pc.port_out(0x70, 0x8D);
+    EXPECT_TRUE(pc.cmos().nmi_masked());
+    EXPECT_EQ(pc.port_in(0x71), devices::cmos::d_valid);
+    EXPECT_EQ(pc.port_in(0x70), 0xFF);
+    EXPECT_EQ(pc.port_in(0x60), 0xFF);
+    pc.port_out(0x61, 0x03);
+    EXPECT_EQ(pc.port_in(0x61) & 0x0F, 0x03);
+}
+
+TEST_F(SimPcTest, DataBlockIsLiveAtTheDataSegment) {
+    EXPECT_EQ(pc.data_segment(), 0x1234);
+    data_block.work_area[7] = 0x5C;
+    EXPECT_EQ(pc.mem_byte(SegAddr{0x1234, 7}), 0x5C);
+    EXPECT_EQ(pc.mem_byte(SegAddr{0x1234, 0xA9}), '0');   // hex_digits
+    EXPECT_EQ(pc.mem_byte(SegAddr{0x1233, 0x10 + 0xAA}), '1');
+}
+
+TEST_F(SimPcTest, EveryCallChargesItsCost) {
+    const SimCosts costs;
+    struct Step {
+        const char* name;
+        void (*call)(SimPc&);
+        uint64_t cost_ns;
+    };
+    const Step steps[] = {
+        {"io_pause", [](SimPc& p) { p.io_pause(); }, costs.io_pause_ns},
+        {"port_in", [](SimPc& p) { p.port_in(0x61); }, costs.port_access_ns},
+        {"key_ready", [](SimPc& p) { p.key_ready(); }, costs.bios_call_ns},
+        {"char_out", [](SimPc& p) { p.char_out('x'); }, costs.dos_call_ns},
+        {"mem_byte", [](SimPc& p) { p.mem_byte(SegAddr{0, 0}); }, costs.cpu_ns},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = pc.now_ns();
+        step.call(pc);
+        EXPECT_EQ(pc.now_ns() - before, step.cost_ns) << step.name;
+    }
+}
+
+class SimPcConfigTest : public SimTest {
+protected:
+    static SimConfig config() {
+        SimConfig c;
+        c.data_segment = 0x0800;
+        c.flags = 0x0ED5;
+        c.screen_rows = 50;
+        return c;
+    }
+    SimPcConfigTest() : SimTest(config()) {}
+};
+
+TEST_F(SimPcConfigTest, ConfigurationSetsSegmentFlagsAndScreen) {
+    EXPECT_EQ(pc.data_segment(), 0x0800);
+    EXPECT_EQ(pc.mem_byte(SegAddr{0x0800, 0xA0}), '\r');
+    EXPECT_EQ(pc.flags_word(), 0x0ED5);
+    pc.set_flags(0x0002);
+    EXPECT_EQ(pc.flags_word(), 0x0002);
+    EXPECT_EQ(pc.screen().rows(), 50);
+}
+
+}  // namespace
+}  // namespace rmkit::sim::testing
