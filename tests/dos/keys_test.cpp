@@ -1,0 +1,32 @@
+// KEYS.COM in DOSBox: the key codes the real BIOS keyboard service hands
+// DosPort::key_read, and the start-up code's status 0 when a program returns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/dos/dosbox_run.h"
+#include "tests/dos/typed_run.h"
+
+namespace rmkit::dostest {
+namespace {
+
+TEST(DosKeys, BiosKeyCodesWithEnhancedOnlyKeysDropped) {
+    const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
+    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    if (!std::filesystem::exists(dos_program_dir() / "KEYS.COM")) GTEST_SKIP() << "no KEYS.COM";
+    // F11 is reported only by the enhanced keyboard functions, so it never
+    // arrives; the gray Up key comes with character code 00h.
+    const TypedRun run = run_typed("KEYS.COM", {"a", "F1", "F11", "Up", "Escape"});
+    ASSERT_EQ(run.problem, "");
+    EXPECT_EQ(run.output,
+              "Press keys; Esc ends.\r\n"
+              "key 1E61  scan 1E  char 61 'a'\r\n"
+              "key 3B00  scan 3B  char 00\r\n"
+              "key 4800  scan 48  char 00\r\n"
+              "key 011B  scan 01  char 1B\r\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace
+}  // namespace rmkit::dostest
