@@ -102,12 +102,15 @@ void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_
     // Some BIOSes destroy BP in this service.
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
                  : "+a"(ax)
-                 : "b"(word_of(attribute, 0)), "c"(word_of(top, left)), "d"(word_of(bottom, right)));
+                 : "b"(word_of(attribute, 0)), "c"(word_of(top, left)),
+                   "d"(word_of(bottom, right)));
 }
 
 uint8_t DosPort::bda_byte(uint16_t offset) { return far_read<uint8_t>(bios_data_segment, offset); }
 
-uint32_t DosPort::bda_dword(uint16_t offset) { return far_read<uint32_t>(bios_data_segment, offset); }
+uint32_t DosPort::bda_dword(uint16_t offset) {
+    return far_read<uint32_t>(bios_data_segment, offset);
+}
 
 uint8_t DosPort::port_in(uint16_t port) {
     uint8_t value;

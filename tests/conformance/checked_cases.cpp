@@ -11,7 +11,7 @@ namespace {
 
 using namespace rmkit;
 
-constexpr uint16_t text_room = 24;   // the longest text a case produces, and more
+constexpr uint16_t text_room = 24;  // the longest text a case produces, and more
 constexpr char untouched = '#';
 
 // A clock register holds valid BCD between two limits.
@@ -35,7 +35,9 @@ bool tick_count_moves() {
     return false;
 }
 
-uint16_t cursor_word() { return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column()); }
+uint16_t cursor_word() {
+    return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column());
+}
 
 struct Case {
     const char* name;
@@ -85,13 +87,6 @@ constexpr Case cases[] = {
     {"hw_read_cmos 0Bh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0B)), o); }, "02"},
     {"hw_read_cmos 0Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0D)), o); }, "80"},
     {"hw_read_cmos 8Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x8D)), o); }, "80"},
-    {"hw_read_cmos 00h is BCD 00-59", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x00), 0x00, 0x59))); }, "yes"},
-    {"hw_read_cmos 02h is BCD 00-59", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x02), 0x00, 0x59))); }, "yes"},
-    {"hw_read_cmos 04h is BCD 00-23", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x04), 0x00, 0x23))); }, "yes"},
-    {"hw_read_cmos 06h is BCD 01-07", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x06), 0x01, 0x07))); }, "yes"},
-    {"hw_read_cmos 07h is BCD 01-31", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x07), 0x01, 0x31))); }, "yes"},
-    {"hw_read_cmos 08h is BCD 01-12", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x08), 0x01, 0x12))); }, "yes"},
-    {"hw_read_cmos 09h is BCD 00-99", [](char* o) { put(o, yes_no(bcd_within(hw_read_cmos(0x09), 0x00, 0x99))); }, "yes"},
     {"hw_tick_count moves", [](char* o) { put(o, yes_no(tick_count_moves())); }, "yes"},
     {"hw_refresh_wait 1 and 3 return",
      [](char* o) {
@@ -100,6 +95,25 @@ constexpr Case cases[] = {
          put(o, "yes");
      },
      "yes"},
+};
+
+// The clock's time and date registers hold valid BCD within their ranges
+// (24-hour mode, as status B says).
+struct ClockField {
+    const char* name;
+    uint8_t index;
+    uint8_t low;
+    uint8_t high;
+};
+
+constexpr ClockField clock_fields[] = {
+    {"hw_read_cmos 00h is BCD 00-59", 0x00, 0x00, 0x59},
+    {"hw_read_cmos 02h is BCD 00-59", 0x02, 0x00, 0x59},
+    {"hw_read_cmos 04h is BCD 00-23", 0x04, 0x00, 0x23},
+    {"hw_read_cmos 06h is BCD 01-07", 0x06, 0x01, 0x07},
+    {"hw_read_cmos 07h is BCD 01-31", 0x07, 0x01, 0x31},
+    {"hw_read_cmos 08h is BCD 01-12", 0x08, 0x01, 0x12},
+    {"hw_read_cmos 09h is BCD 00-99", 0x09, 0x00, 0x99},
 };
 
 struct ParseCase {
@@ -159,6 +173,13 @@ void show_call(const char* routine, const char* text) {
     write("\"");
 }
 
+void run_clock_field_cases() {
+    for (const ClockField& field : clock_fields) {
+        check(field.name, yes_no(bcd_within(hw_read_cmos(field.index), field.low, field.high)),
+              "yes");
+    }
+}
+
 void run_parse_cases() {
     for (const ParseCase& c : parse_cases) {
         char got[text_room];
@@ -191,6 +212,7 @@ void run_checked_cases() {
         const uint16_t length = con_text_length(out);
         check(c.name, out[length + 1] == untouched ? out : "written past its NUL", c.want);
     }
+    run_clock_field_cases();
     run_parse_cases();
     run_fold_cases();
 }

@@ -15,7 +15,7 @@ namespace {
 struct ReadCase {
     const char* name;
     uint16_t count;
-    const char* want;   // the result, a colon, the text
+    const char* want;  // the result, a colon, the text
 };
 
 constexpr ReadCase read_cases[] = {

@@ -21,7 +21,7 @@ std::optional<std::string> find_program(const std::string& name);
 struct ChildOptions {
     // Variables set for the child; an empty value removes the variable.
     std::vector<std::pair<std::string, std::string>> environment;
-    std::string stdout_path = "/dev/null";   // stderr goes to the same file
+    std::string stdout_path = "/dev/null";  // stderr goes to the same file
 };
 
 // Descriptors without FD_CLOEXEC are inherited by the child.
@@ -31,7 +31,7 @@ public:
     ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess();   // kills and reaps the child if it is still running
+    ~ChildProcess();  // kills and reaps the child if it is still running
 
     bool started() const { return pid_ > 0; }
     // True once the child has ended, waiting at most `limit` for it.

@@ -59,18 +59,17 @@ std::filesystem::path DosDrive::write_config(const std::vector<std::string>& com
     return config;
 }
 
-std::vector<std::string> commands_keeping_status(const DosDrive& drive, const std::string& program) {
+std::vector<std::string> commands_keeping_status(const DosDrive& drive,
+                                                 const std::string& program) {
     // DOSBox's shell applies a line's redirection even when its IF is false,
     // so the status is found by a batch of IF ERRORLEVEL n SET lines, the
     // last true one winning, and written by one ECHO.
     std::ostringstream batch;
-    for (int n = 0; n <= highest_status; ++n) batch << "IF ERRORLEVEL " << n << " SET EL=" << n << "\r\n";
+    for (int n = 0; n <= highest_status; ++n)
+        batch << "IF ERRORLEVEL " << n << " SET EL=" << n << "\r\n";
     drive.put(status_batch, batch.str());
-    return {"SET EL=none",
-            std::string{"ECHO started>"} + started_file,
-            program + ">" + out_file,
-            std::string{"CALL "} + status_batch,
-            std::string{"ECHO %EL%>"} + status_file};
+    return {"SET EL=none", std::string{"ECHO started>"} + started_file, program + ">" + out_file,
+            std::string{"CALL "} + status_batch, std::string{"ECHO %EL%>"} + status_file};
 }
 
 std::optional<int> read_status(const DosDrive& drive) {

@@ -30,7 +30,7 @@ public:
 
     const std::filesystem::path& folder() const { return drive_; }
     void put(const std::string& name, const std::string& bytes) const;
-    void copy_program(const std::string& name) const;   // from dos_program_dir()
+    void copy_program(const std::string& name) const;  // from dos_program_dir()
     bool has(const std::string& name) const;
     std::string read(const std::string& name) const;
 
@@ -38,8 +38,8 @@ public:
     std::filesystem::path write_config(const std::vector<std::string>& commands) const;
 
 private:
-    std::filesystem::path root_;    // the configuration and DOSBox's log
-    std::filesystem::path drive_;   // root_/c
+    std::filesystem::path root_;   // the configuration and DOSBox's log
+    std::filesystem::path drive_;  // root_/c
 };
 
 // The commands that run `program` with its output in OUT_FILE and leave its

@@ -2,7 +2,6 @@
 // window. The output must be the simulated PC's run byte for byte, with the
 // same data segment, and the exit status the last key's character code.
 #include <gtest/gtest.h>
-
 #include <stdint.h>
 
 #include <ostream>

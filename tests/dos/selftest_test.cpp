@@ -44,13 +44,15 @@ protected:
         DosDrive drive;
         drive.copy_program("SELFTEST.COM");
         drive.put(input_file, conformance_input);
-        const auto config = drive.write_config({std::string{"SELFTEST.COM<"} + input_file + ">" + out_file});
+        const auto config =
+            drive.write_config({std::string{"SELFTEST.COM<"} + input_file + ">" + out_file});
         ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
         ended_ = dosbox.wait_for(selftest_limit);
         output_ = drive.read(out_file);
         lines_ = lines_of(output_);
         if (!lines_.empty() && lines_[0].rfind(segment_label, 0) == 0) {
-            segment_ = static_cast<uint16_t>(std::stoul(lines_[0].substr(sizeof segment_label - 1), nullptr, 16));
+            segment_ = static_cast<uint16_t>(
+                std::stoul(lines_[0].substr(sizeof segment_label - 1), nullptr, 16));
         }
     }
 
@@ -91,18 +93,21 @@ TEST_F(DosSelfTest, EveryCheckedCasePasses) {
 
 struct ShownLine {
     const char* label;
-    const char* text;   // DDDD stands for the data segment, less segment_below
+    const char* text;  // DDDD stands for the data segment, less segment_below
     int segment_below = 0;
-    int following = 0;   // lines after the labelled one
+    int following = 0;  // lines after the labelled one
 };
 
 const ShownLine shown_lines[] = {
     {"dbg_dump 0 lines", "[]"},
-    {"dbg_dump 0080", "DDDD:0080  00 00 30 30 00 30 00 00 - 00 00 00 00 00 00 00 00  ..00.0.........."},
-    {"dbg_dump 00A0 2 lines", "DDDD:00A0  0D 0A 00 A0 00 08 00 A5 - 00 30 31 32 33 34 35 36  .........0123456"},
-    {"dbg_dump 00A0 2 lines", "DDDD:00B0  37 38 39 41 42 43 44 45 - 46 4F 56 20 00 4E 56 20  789ABCDEFOV..NV.",
-     0, 1},
-    {"dbg_dump pattern", "DDDD:0010  00 1F 20 21 41 7E 7F 80 - FF 30 39 61 7A 2E 0D 0A  ...!A~...09az..."},
+    {"dbg_dump 0080",
+     "DDDD:0080  00 00 30 30 00 30 00 00 - 00 00 00 00 00 00 00 00  ..00.0.........."},
+    {"dbg_dump 00A0 2 lines",
+     "DDDD:00A0  0D 0A 00 A0 00 08 00 A5 - 00 30 31 32 33 34 35 36  .........0123456"},
+    {"dbg_dump 00A0 2 lines",
+     "DDDD:00B0  37 38 39 41 42 43 44 45 - 46 4F 56 20 00 4E 56 20  789ABCDEFOV..NV.", 0, 1},
+    {"dbg_dump pattern",
+     "DDDD:0010  00 1F 20 21 41 7E 7F 80 - FF 30 39 61 7A 2E 0D 0A  ...!A~...09az..."},
     {"dbg_dump pattern from segment D-1",
      "DDDD:0020  00 1F 20 21 41 7E 7F 80 - FF 30 39 61 7A 2E 0D 0A  ...!A~...09az...", 1},
     {"dbg_dump with line end |",
@@ -133,12 +138,14 @@ TEST_F(DosSelfTest, FlagsLinesShowTheRealFlags) {
     const std::string other_end = shown("dbg_print_flags with line end |");
     ASSERT_FALSE(other_end.empty());
     EXPECT_EQ(other_end.back(), '|');
-    EXPECT_TRUE(std::regex_match(other_end.substr(0, other_end.size() - 1), flags_line)) << other_end;
+    EXPECT_TRUE(std::regex_match(other_end.substr(0, other_end.size() - 1), flags_line))
+        << other_end;
 }
 
 // The flags lines differ by machine; everything else must be the same bytes.
 std::string without_flags(const std::string& output) {
-    static const std::regex flags{"(OV|NV) (DN|UP) (EI|DI) (NG|PL) (ZR|NZ) (AC|NA) (PE|PO) (CY|NC) "};
+    static const std::regex flags{
+        "(OV|NV) (DN|UP) (EI|DI) (NG|PL) (ZR|NZ) (AC|NA) (PE|PO) (CY|NC) "};
     return std::regex_replace(output, flags, "<flags> ");
 }
 

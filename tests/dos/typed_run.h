@@ -11,7 +11,7 @@
 namespace rmkit::dostest {
 
 struct TypedRun {
-    std::string problem;   // empty when the run went through
+    std::string problem;  // empty when the run went through
     std::string output;
     std::optional<int> status;
 };

@@ -39,9 +39,9 @@ XDisplay::XDisplay() {
     int ends[2];
     if (pipe(ends) != 0) return;
     fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24", "-nolisten",
-        "tcp"});
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
+                                 "800x600x24", "-nolisten", "tcp"});
     close(ends[1]);
     if (server_->started()) name_ = read_display_number(ends[0]);
     close(ends[0]);

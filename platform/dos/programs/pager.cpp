@@ -1,4 +1,5 @@
 #include "app/pager.h"
+
 #include "platform/dos/program.h"
 
 void dos_program() { rmkit::pager_main(); }
