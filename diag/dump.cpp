@@ -16,24 +16,27 @@ constexpr char hidden_byte = '.';
 
 void write_scratch() { con_write_text(data_block.cvt_scratch); }
 
-void write_hex_column(SegAddr line) {
+// The bytes are read through the port looked up once per dump: nothing a
+// dump calls can install another.
+void write_hex_column(PlatformPort& port, SegAddr line) {
     for (uint16_t i = 0; i < bytes_per_line; ++i) {
-        cvt_hex8(platform().mem_byte(line.plus(i)), data_block.cvt_scratch);
+        cvt_hex8(port.mem_byte(line.plus(i)), data_block.cvt_scratch);
         write_scratch();
         con_write_text(data_block.blank_text);
         if (i == half_line - 1) con_write_text(data_block.mid_text);
     }
 }
 
-void write_character_column(SegAddr line) {
+void write_character_column(PlatformPort& port, SegAddr line) {
     for (uint16_t i = 0; i < bytes_per_line; ++i) {
-        const uint8_t byte = platform().mem_byte(line.plus(i));
+        const uint8_t byte = port.mem_byte(line.plus(i));
         con_write_char(byte >= first_shown && byte <= last_shown ? byte : hidden_byte);
     }
 }
 }  // namespace
 
 void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
+    PlatformPort& port = platform();
     SegAddr line{segment, offset};
     for (uint16_t n = 0; n < lines; ++n) {
         cvt_hex16(line.segment, data_block.cvt_scratch);
@@ -42,9 +45,9 @@ void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
         cvt_hex16(line.offset, data_block.cvt_scratch);
         write_scratch();
         con_write_text(data_block.gap_text);
-        write_hex_column(line);
+        write_hex_column(port, line);
         con_write_char(' ');
-        write_character_column(line);
+        write_character_column(port, line);
         dbg_write_line_end();
         line = line.plus(bytes_per_line);
     }
