@@ -1,0 +1,46 @@
+// CLOCK.COM in DOSBox: the CMOS clock read through real port accesses, on a
+// screen placed and cleared through the real BIOS, until a key is pressed.
+// DOSBox's clock registers follow the host's local time.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/dos/dosbox_run.h"
+#include "tests/dos/typed_run.h"
+
+namespace rmkit::dostest {
+namespace {
+
+std::string local_date() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+TEST(DosClock, ShowsTheHostsDateAndATimeUntilAKey) {
+    const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
+    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    if (!std::filesystem::exists(dos_program_dir() / "CLOCK.COM")) GTEST_SKIP() << "no CLOCK.COM";
+    const std::string date_before = local_date();
+    const TypedRun run = run_typed("CLOCK.COM", {"space"});
+    const std::string date_after = local_date();
+    ASSERT_EQ(run.problem, "");
+    EXPECT_EQ(run.status, 0);
+    std::smatch shown;
+    const std::regex reading{"Date   (\\d{4}-\\d\\d-\\d\\d)Time   ([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d"};
+    ASSERT_TRUE(std::regex_search(run.output, shown, reading)) << run.output;
+    // Unless the run spans midnight, the date is the host's.
+    if (date_before == date_after) {
+        EXPECT_EQ(shown[1], date_before);
+    }
+}
+
+}  // namespace
+}  // namespace rmkit::dostest
