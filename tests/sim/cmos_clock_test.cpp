@@ -6,6 +6,7 @@
 
 #include "platform/devices/cmos_clock.h"
 #include "platform/devices/virtual_clock.h"
+#include "case_names.h"
 #include "test_time.h"
 
 namespace rmkit::sim::testing {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UipCase{"at_boundary", 0, true}, UipCase{"last_nanosecond", update - 1, true},
                       UipCase{"at_end_of_update", update, false},
                       UipCase{"mid_second", 500 * ns_per_ms, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(CmosClockTest, TimeRegistersShowTheNewSecondOnlyOnceTheUpdateHasEnded) {
     VirtualClock clock(boundary + update - 1);
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"pm_hours", late, bcd_12, cmos::reg_hours, 0x80 | 0x11},
                       FieldCase{"midnight_is_12", midnight, bcd_12, cmos::reg_hours, 0x12},
                       FieldCase{"noon_is_12_pm", noon, bcd_12, cmos::reg_hours, 0x80 | 0x12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(CmosClockTest, SetHaltsUpdatesAndClearingItResumesFromTheClock) {
     VirtualClock clock(morning);

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"lf_only_runs_on", true, "ab\ncd\n", std::string(10, '\0'), 10, 6, "ab\ncd\n"},
                       ReadCase{"lf_only_into_old_bytes", true, "ab\n", std::string("XXXXY\0", 6), 10, 3, "ab\nXY"},
                       ReadCase{"lf_only_exact_size", true, "ab\ncd\n", "", 6, 6, "ab\ncd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 using ConsoleTest = SimTest;
 

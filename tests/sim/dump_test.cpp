@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, DumpLineEndTest,
                                            LineEndCase{"last_byte", data_block_size - 1, "Z"},
                                            LineEndCase{"past_the_block", data_block_size, ""},
                                            LineEndCase{"ffff", 0xFFFF, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 class LongDumpTest : public SimTest {
 protected:

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{"raw_bytes", {0x4000, 0x0010}, std::string("\r\xFF\0", 3), {"W:'", "W:\r", "W:\xFF", "W:'"}},
         QuotedCase{"wraps_in_segment", {0x4000, 0xFFFF}, std::string("ab\0", 3), {"W:'", "W:a", "W:b", "W:'"}},
         QuotedCase{"in_the_data_block", {0x1234, 0x0103}, "", {"W:'", "W:'", "W:'"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(QuotedWalkTest, SegmentWithoutNulEndsAfterOnePass) {
     constexpr uint32_t segment_size = 0x10000;

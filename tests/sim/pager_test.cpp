@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PagerExitTest,
                                            ExitCase{"escape", KeyCode::of(0x01, 0x1B), 27},
                                            ExitCase{"enter", KeyCode::of(0x1C, 0x0D), 13},
                                            ExitCase{"f1", KeyCode::of(0x3B, 0x00), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(PagerTest, KeyTypedDuringAScreenIsDroppedByTheNextWait) {
     pc.type_at(pc.now_ns() + ns_per_ms, KeyCode::of(0x2C, 'z'));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "data/data_block.h"
 #include "platform/sim/sim_pc.h"
 

@@ -6,6 +6,7 @@
 #include "platform/devices/bios_timer.h"
 #include "platform/devices/refresh_toggle.h"
 #include "platform/devices/virtual_clock.h"
+#include "case_names.h"
 #include "test_time.h"
 
 namespace rmkit::sim::testing {
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TimerStartTest,
                                            StartCase{"one_second", local_ns(2025, 6, 14, 0, 0, 1), 18},
                                            StartCase{"noon", local_ns(2025, 6, 14, 12, 0, 0), 786521},
                                            StartCase{"last_second", local_ns(2025, 6, 14, 23, 59, 59), 1573024}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(BiosTimerTest, CountWrapsAt1800B0hAndSetsTheMidnightFlag) {
     VirtualClock clock(local_ns(2025, 6, 14, 23, 59, 59, 800 * ns_per_ms));

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, RefreshWaitTest,
                                            WaitCase{"three_from_low", false, 3, "0101010"},
                                            WaitCase{"one_entered_high", true, 1, "10"},
                                            WaitCase{"three_entered_high", true, 3, "101010"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(RefreshWaitTimeTest, ThreePeriodsLastThreeTogglePeriods) {
     const uint64_t start = start_at_level(false, 1000);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TickCase{"ten_o_clock", local_ns(2025, 6, 14, 10, 0, 0), 655434, 0},
                       TickCase{"first_tick", local_ns(2025, 6, 14, 0, 0, 0, 60 * ns_per_ms), 1, 0},
                       TickCase{"past_the_wrap", local_ns(2025, 6, 14, 23, 59, 59, 900 * ns_per_ms), 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace rmkit::sim::testing
