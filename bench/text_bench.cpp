@@ -60,11 +60,12 @@ std::string text_of(Converter<T> convert, T value) {
     return out;
 }
 
-bool same_letters(std::string a, std::string b) {
-    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return a == b;
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
+
+bool same_letters(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
 // One conversion per iteration, stepping through the set. A reference whose
 // text differs from the toolkit's on any value is reported, not timed.
