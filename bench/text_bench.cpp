@@ -3,6 +3,8 @@
 // NUL-ended text in a caller's buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <charconv>
@@ -22,6 +24,7 @@ namespace rmkit::bench {
 namespace {
 constexpr std::size_t text_room = 16;   // the longest text, "-2147483648", and NUL
 constexpr int hex_radix = 16;
+constexpr int bits_per_digit = 4;   // of a hexadecimal digit
 constexpr std::size_t bits_per_byte = 8;
 constexpr int decimal_radix = 10;
 constexpr std::int64_t small_decimal_max = 99;   // at most two digits
@@ -35,16 +38,15 @@ void to_chars_decimal(T value, char* out) {
     *std::to_chars(out, out + text_room, value).ptr = 0;
 }
 
-// std::to_chars gives no fill, so the digits are placed behind zeros to the
-// toolkit's fixed width. Its letters stay lower case, which spares it work.
+// std::to_chars gives no fill, so the text is laid over a row of zeros of the
+// toolkit's fixed width, its length known beforehand from the value's bit
+// width. Its letters stay lower case, which spares it work.
 template <typename T>
 void to_chars_hex(T value, char* out) {
-    constexpr std::size_t width = 2 * sizeof(T);
-    char digits[width];
-    const auto length = static_cast<std::size_t>(
-        std::to_chars(digits, digits + width, value, hex_radix).ptr - digits);
-    std::memset(out, '0', width - length);
-    std::memcpy(out + width - length, digits, length);
+    constexpr int width = 2 * sizeof(T);
+    const int length = std::max(1, (static_cast<int>(std::bit_width(value)) + bits_per_digit - 1) / bits_per_digit);
+    std::memset(out, '0', width);
+    std::to_chars(out + width - length, out + width, value, hex_radix);
     out[width] = 0;
 }
 
