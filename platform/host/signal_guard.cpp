@@ -13,7 +13,6 @@ namespace {
 struct Guard {
     volatile sig_atomic_t fd = -1;
     volatile sig_atomic_t raw = 0;
-    volatile sig_atomic_t stopped = 0;   // cooked for a SIGTSTP, not yet resumed
     termios saved{};
     termios raw_modes{};
 };
@@ -29,6 +28,21 @@ void restore_from_handler() {
     if (guard.fd >= 0 && guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.saved);
 }
 
+void install(int number, void (*handler)(int), int flags) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+}
+
+// A signal the program was started with ignored (nohup) stays ignored.
+bool ignored(int number) {
+    struct sigaction current{};
+    ::sigaction(number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
 void on_ending_signal(int number) {
     restore_from_handler();
     // The handler was reset to the default on entry; the raised signal is
@@ -38,23 +52,16 @@ void on_ending_signal(int number) {
 
 void on_stop(int number) {
     restore_from_handler();
-    guard.stopped = 1;
+    // Stop here, in the handler, by the default action with the signal let
+    // through. Execution goes on below once SIGCONT arrives, or at once when
+    // the kernel does not stop an orphaned process group.
     ::signal(number, SIG_DFL);
-    ::raise(number);   // stops the process once this handler returns
-}
-
-void install(int number, void (*handler)(int), int flags) {
-    struct sigaction action{};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(number, &action, nullptr);
-}
-
-void on_continue(int) {
-    install(SIGTSTP, on_stop, SA_RESTART);
-    if (!guard.stopped) return;
-    guard.stopped = 0;
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, number);
+    ::sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+    ::raise(number);
+    install(number, on_stop, SA_RESTART);
     // The shell may have changed the modes while the program was stopped.
     if (::tcgetattr(guard.fd, &guard.saved) == 0) guard.raw_modes = raw_modes(guard.saved);
     if (guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.raw_modes);
@@ -68,9 +75,10 @@ void arm(int fd, const termios& saved) {
     guard.saved = saved;
     guard.raw_modes = raw_modes(saved);
     guard.fd = fd;
-    for (const int number : ending_signals) install(number, on_ending_signal, SA_RESETHAND);
-    install(SIGTSTP, on_stop, SA_RESTART);
-    install(SIGCONT, on_continue, SA_RESTART);
+    for (const int number : ending_signals) {
+        if (!ignored(number)) install(number, on_ending_signal, SA_RESETHAND);
+    }
+    if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop, SA_RESTART);
     ::atexit(restore_at_exit);
 }
 

@@ -1,0 +1,90 @@
+#include "platform/host/output_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/fake_os.h"
+
+namespace rmkit::host {
+namespace {
+
+using testing::FakeOs;
+using testing::Step;
+
+constexpr int stdout_fd = 1;
+
+WriteOutcome append_text(OutputBuffer& buffer, const std::string& text) {
+    return buffer.append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+struct FlushCase {
+    const char* name;
+    std::vector<Step> writes;
+    WriteOutcome outcome;
+    std::string written;
+};
+
+const FlushCase flush_cases[] = {
+    {"whole", {}, WriteOutcome::done, "hello, world"},
+    {"short_writes", {Step::take(3), Step::take(1), Step::take(5)}, WriteOutcome::done,
+     "hello, world"},
+    {"interrupted", {Step::fail(EINTR), Step::take(4), Step::fail(EINTR)}, WriteOutcome::done,
+     "hello, world"},
+    {"closed_pipe", {Step::take(5), Step::fail(EPIPE)}, WriteOutcome::closed_pipe, "hello"},
+    {"io_error", {Step::fail(EIO)}, WriteOutcome::failed, ""},
+    {"takes_nothing", {Step::take(2), Step::take(0)}, WriteOutcome::failed, "he"},
+};
+
+class OutputBufferFlush : public ::testing::TestWithParam<FlushCase> {};
+
+TEST_P(OutputBufferFlush, WritesInOrderUntilDoneOrFailed) {
+    FakeOs os;
+    os.writes.assign(GetParam().writes.begin(), GetParam().writes.end());
+    OutputBuffer buffer(os, stdout_fd);
+    ASSERT_EQ(append_text(buffer, "hello, "), WriteOutcome::done);
+    ASSERT_EQ(append_text(buffer, "world"), WriteOutcome::done);
+    EXPECT_EQ(os.written, "") << "nothing may go out before the flush";
+    EXPECT_EQ(buffer.flush(), GetParam().outcome);
+    EXPECT_EQ(os.written, GetParam().written);
+    EXPECT_EQ(buffer.pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, OutputBufferFlush, ::testing::ValuesIn(flush_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutputBuffer, FullBufferGoesOutFirstKeepingOrder) {
+    FakeOs os;
+    OutputBuffer buffer(os, stdout_fd);
+    std::string text;
+    for (size_t i = 0; i < OutputBuffer::capacity * 2 + 17; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    EXPECT_EQ(append_text(buffer, text), WriteOutcome::done);
+    EXPECT_EQ(os.written.size(), OutputBuffer::capacity * 2);
+    EXPECT_EQ(buffer.flush(), WriteOutcome::done);
+    EXPECT_EQ(os.written, text);
+}
+
+TEST(OutputBuffer, ClosedPipeDuringAppendIsReported) {
+    FakeOs os;
+    os.writes.push_back(Step::fail(EPIPE));
+    OutputBuffer buffer(os, stdout_fd);
+    const std::string text(OutputBuffer::capacity + 1, 'x');
+    EXPECT_EQ(append_text(buffer, text), WriteOutcome::closed_pipe);
+}
+
+TEST(OutputBuffer, FailedBytesAreDroppedAndLaterOnesStillGo) {
+    FakeOs os;
+    os.writes.push_back(Step::fail(EIO));
+    OutputBuffer buffer(os, stdout_fd);
+    append_text(buffer, "lost");
+    EXPECT_EQ(buffer.flush(), WriteOutcome::failed);
+    append_text(buffer, "kept");
+    EXPECT_EQ(buffer.flush(), WriteOutcome::done);
+    EXPECT_EQ(os.written, "kept");
+}
+
+}  // namespace
+}  // namespace rmkit::host

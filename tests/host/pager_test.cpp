@@ -1,0 +1,239 @@
+// The real rmkit-pager on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_port.h"
+#include "tests/host/pty_process.h"
+
+namespace rmkit::host {
+namespace {
+
+using testing::PtyProcess;
+using testing::RunOptions;
+
+const std::string pager = RMKIT_PAGER_PATH;
+const std::string any_key = "a";
+
+// The six screens, read after each comes to rest and before the key that
+// ends it.
+std::vector<std::string> page_through(PtyProcess& run) {
+    std::vector<std::string> screens;
+    for (int screen = 0; screen < 6; ++screen) {
+        screens.push_back(run.read_settled());
+        run.send(any_key);
+    }
+    return screens;
+}
+
+int exit_code(std::optional<int> status) {
+    EXPECT_TRUE(status.has_value()) << "the pager did not end";
+    if (!status) return -1;
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+std::string line_at(const std::string& screen, size_t line) {
+    constexpr size_t line_bytes = 80;   // 78 characters and CR LF
+    return screen.substr(line * line_bytes, line_bytes);
+}
+
+TEST(Pager, SixScreensThenXOnTheTerminal) {
+    PtyProcess run(pager);
+    const std::vector<std::string> screens = page_through(run);
+    const std::string after_last = run.read_settled();
+    run.send(any_key);
+    EXPECT_EQ(exit_code(run.wait_exit()), 'a');
+
+    const std::vector<size_t> expected_sizes = {1600, 1600, 1600, 1600, 1600, 1360};
+    std::vector<size_t> sizes;
+    for (const std::string& screen : screens) sizes.push_back(screen.size());
+    EXPECT_EQ(sizes, expected_sizes);
+    EXPECT_EQ(after_last, "X");
+    EXPECT_EQ(run.shown().size(), 9361u);
+    EXPECT_EQ(line_at(screens[0], 8),
+              "1234:0080  00 00 30 30 00 30 00 00 - 00 00 00 00 00 00 00 00  ..00.0..........\r\n");
+    EXPECT_EQ(line_at(screens[0], 10),
+              "1234:00A0  0D 0A 00 A0 00 08 00 A5 - 00 30 31 32 33 34 35 36  .........0123456\r\n");
+    EXPECT_EQ(line_at(screens[0], 11),
+              "1234:00B0  37 38 39 41 42 43 44 45 - 46 4F 56 20 00 4E 56 20  789ABCDEFOV..NV.\r\n");
+    EXPECT_EQ(line_at(screens[5], 16).substr(0, 10), "1234:0740 ");
+}
+
+struct ExitCase {
+    const char* name;
+    std::string key;
+    int status;
+};
+
+class PagerExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(PagerExit, LastKeysCharacterIsTheExitStatus) {
+    PtyProcess run(pager);
+    page_through(run);
+    run.read_settled();
+    run.send(GetParam().key);
+    EXPECT_EQ(exit_code(run.wait_exit()), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PagerExit,
+                         ::testing::Values(ExitCase{"letter", "q", 'q'},
+                                           ExitCase{"esc", "\x1b", 27},
+                                           ExitCase{"enter", "\r", 13},
+                                           ExitCase{"f1", "\x1bOP", 0},
+                                           ExitCase{"ctrl_c", "\x03", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pager, KeysFromTheTerminalWithOutputRedirected) {
+    PtyProcess run(pager, RunOptions{.stdout_to_pipe = true});
+    for (int key = 0; key < 7; ++key) {
+        run.read_settled();
+        run.send(any_key);
+    }
+    EXPECT_EQ(exit_code(run.wait_exit()), 'a');
+    const std::string out = run.pipe_output();
+    EXPECT_EQ(out.size(), 9361u);
+    EXPECT_EQ(out.back(), 'X');
+    EXPECT_EQ(run.shown(), "") << "nothing but keys goes through the terminal";
+}
+
+// Input modes that raw mode changes and a normal end must put back.
+void expect_modes_equal(const termios& got, const termios& want) {
+    EXPECT_EQ(got.c_lflag, want.c_lflag);
+    EXPECT_EQ(got.c_iflag, want.c_iflag);
+    EXPECT_EQ(got.c_oflag, want.c_oflag);
+    EXPECT_EQ(got.c_cc[VMIN], want.c_cc[VMIN]);
+}
+
+TEST(Pager, RawWhileWaitingAndRestoredAfterANormalEnd) {
+    PtyProcess run(pager);
+    run.read_settled();
+    const termios waiting = run.modes();
+    EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO | ISIG), 0u) << "keys need raw mode";
+    for (int key = 0; key < 7; ++key) {
+        run.send(any_key);
+        run.read_settled();
+    }
+    ASSERT_TRUE(run.wait_exit().has_value());
+    expect_modes_equal(run.modes(), testing::test_terminal_modes());
+}
+
+struct SignalCase {
+    const char* name;
+    int number;
+};
+
+class PagerSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(PagerSignal, ModesRestoredAndTheSignalReachesTheParent) {
+    PtyProcess run(pager);
+    run.read_settled();
+    ASSERT_EQ(run.modes().c_lflag & ICANON, 0u);
+    ::kill(run.pid(), GetParam().number);
+    const std::optional<int> status = run.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), GetParam().number);
+    expect_modes_equal(run.modes(), testing::test_terminal_modes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PagerSignal,
+                         ::testing::Values(SignalCase{"term", SIGTERM}, SignalCase{"int", SIGINT},
+                                           SignalCase{"hup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The process state letter from /proc/PID/stat: 'T' when stopped.
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t after_name = text.rfind(')');
+    return after_name == std::string::npos ? '?' : text[after_name + 2];
+}
+
+TEST(Pager, StoppedCookedAndRawAgainWhenContinued) {
+    PtyProcess run(pager, RunOptions{.as_job = true});
+    run.read_settled();
+    ASSERT_EQ(run.modes().c_lflag & ICANON, 0u);
+    ::kill(run.pid(), SIGTSTP);
+    for (int tries = 0; tries < 200 && process_state(run.pid()) != 'T'; ++tries) ::usleep(10'000);
+    ASSERT_EQ(process_state(run.pid()), 'T');
+    expect_modes_equal(run.modes(), testing::test_terminal_modes());
+    ::kill(run.pid(), SIGCONT);
+    for (int tries = 0; tries < 200 && (run.modes().c_lflag & ICANON) != 0; ++tries) ::usleep(10'000);
+    EXPECT_EQ(run.modes().c_lflag & ICANON, 0u) << "raw again after SIGCONT";
+    run.send(any_key);
+    EXPECT_EQ(run.read_settled().size(), 1600u) << "keys taken after the stop";
+}
+
+TEST(Pager, WithoutATerminalOneLineOnStderrAndNoOutput) {
+    const testing::DetachedRun run = testing::run_without_terminal(pager);
+    ASSERT_TRUE(run.status.has_value()) << "the pager hung without a terminal";
+    ASSERT_TRUE(WIFEXITED(*run.status));
+    EXPECT_EQ(WEXITSTATUS(*run.status), exit_no_terminal);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(Pager, ClosedOutputPipeEndsQuietly) {
+    PtyProcess run(pager, RunOptions{.stdout_closed = true, .stderr_to_pipe = true});
+    EXPECT_EQ(exit_code(run.wait_exit()), exit_closed_pipe);
+    EXPECT_EQ(run.error_output(), "");
+    EXPECT_EQ(run.shown(), "");
+}
+
+TEST(Pager, VanishedTerminalHangsUpThePager) {
+    PtyProcess run(pager);
+    run.read_settled();
+    run.close_terminal();
+    const std::optional<int> status = run.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGHUP);
+}
+
+TEST(Pager, VanishedTerminalUnderNohupEndsWithOneMessage) {
+    PtyProcess run(pager, RunOptions{.stderr_to_pipe = true, .hangup_ignored = true});
+    run.read_settled();
+    run.close_terminal();
+    const std::optional<int> status = run.wait_exit();
+    ASSERT_TRUE(status.has_value()) << "the pager spun after losing its terminal";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), exit_terminal_lost);
+    const std::string err = run.error_output();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// User and system clock ticks the process has used.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which ends with the last ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    constexpr int utime_field = 11;   // counted from the state field
+    for (int i = 0; i < utime_field; ++i) fields >> field;
+    long user = 0;
+    long system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+TEST(Pager, WaitingForAKeyDoesNotSpin) {
+    PtyProcess run(pager);
+    run.read_settled();
+    const long before = cpu_ticks(run.pid());
+    run.read_settled(1'000, 1'000);
+    const long used = cpu_ticks(run.pid()) - before;
+    // A spinning wait uses about 100 ticks a second; a sleeping one next to none.
+    EXPECT_LT(used, 30);
+}
+
+}  // namespace
+}  // namespace rmkit::host

@@ -1,0 +1,227 @@
+#include "tests/host/pty_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace rmkit::host::testing {
+
+namespace {
+
+constexpr int step_ms = 20;
+
+long now_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1'000'000L;
+}
+
+// Appends what `fd` has within `wait_ms`; false at its end or on an error.
+bool read_some(int fd, std::string& into, int wait_ms) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, wait_ms) <= 0) return true;
+    std::array<char, 4096> bytes{};
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    if (got <= 0) return false;
+    into.append(bytes.data(), static_cast<size_t>(got));
+    return true;
+}
+
+std::string read_to_end(int fd) {
+    std::string all;
+    const long deadline = now_ms() + 5'000;
+    while (fd >= 0 && now_ms() < deadline && read_some(fd, all, step_ms)) {
+    }
+    return all;
+}
+
+// The wait status, or nothing (the program killed) past the deadline.
+std::optional<int> reap(pid_t pid, long deadline) {
+    int status = 0;
+    while (now_ms() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(step_ms * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+[[noreturn]] void exec_program(const std::string& program) {
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+// The session leader plays the shell: it starts the program as a foreground
+// job, tells the test its pid and ends as the job ends.
+[[noreturn]] void run_as_job(const std::string& program, int report_fd) {
+    const pid_t job = ::fork();
+    if (job == 0) {
+        ::setpgid(0, 0);
+        exec_program(program);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::write(report_fd, &job, sizeof job);
+    int status = 0;
+    while (::waitpid(job, &status, 0) != job) {
+    }
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+}  // namespace
+
+termios test_terminal_modes() {
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    termios modes{};
+    ::tcgetattr(slave, &modes);
+    ::close(master);
+    ::close(slave);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    return modes;
+}
+
+PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    if (options.stdout_to_pipe || options.stdout_closed) ::pipe2(out_pipe, O_CLOEXEC);
+    if (options.stderr_to_pipe) ::pipe2(err_pipe, O_CLOEXEC);
+    termios modes = test_terminal_modes();
+    int report[2] = {-1, -1};
+    if (options.as_job) ::pipe2(report, O_CLOEXEC);
+    winsize size{25, 80, 0, 0};
+    child_ = ::forkpty(&master_, nullptr, &modes, &size);
+    if (child_ < 0) throw std::runtime_error("forkpty failed");
+    if (child_ == 0) {
+        if (out_pipe[1] >= 0) ::dup2(out_pipe[1], STDOUT_FILENO);
+        if (err_pipe[1] >= 0) ::dup2(err_pipe[1], STDERR_FILENO);
+        if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
+        if (options.as_job) run_as_job(program, report[1]);
+        exec_program(program);
+    }
+    pid_ = child_;
+    if (options.as_job) {
+        ::close(report[1]);
+        if (::read(report[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = child_;
+        ::close(report[0]);
+    }
+    for (int end : {out_pipe[1], err_pipe[1]}) {
+        if (end >= 0) ::close(end);
+    }
+    stdout_pipe_ = out_pipe[0];
+    stderr_pipe_ = err_pipe[0];
+    if (options.stdout_closed) {
+        ::close(stdout_pipe_);
+        stdout_pipe_ = -1;
+    }
+}
+
+PtyProcess::~PtyProcess() {
+    if (!exited_) {
+        ::kill(pid_, SIGKILL);
+        wait_exit(1'000);
+    }
+    for (int fd : {master_, stdout_pipe_, stderr_pipe_}) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+void PtyProcess::send(const std::string& bytes) {
+    ::write(master_, bytes.data(), bytes.size());
+}
+
+bool PtyProcess::pump(int wait_ms) {
+    const size_t before = shown_.size();
+    if (master_ >= 0) read_some(master_, shown_, wait_ms);
+    return shown_.size() != before;
+}
+
+std::string PtyProcess::read_settled(int quiet_ms, int limit_ms) {
+    const size_t start = shown_.size();
+    const long deadline = now_ms() + limit_ms;
+    long quiet_since = now_ms();
+    while (now_ms() < deadline && now_ms() - quiet_since < quiet_ms) {
+        if (pump(step_ms)) quiet_since = now_ms();
+    }
+    return shown_.substr(start);
+}
+
+bool PtyProcess::read_until(const std::string& text, int limit_ms) {
+    const long deadline = now_ms() + limit_ms;
+    while (shown_.find(text) == std::string::npos) {
+        if (now_ms() >= deadline) return false;
+        pump(step_ms);
+    }
+    return true;
+}
+
+std::optional<int> PtyProcess::wait_exit(int limit_ms) {
+    const long deadline = now_ms() + limit_ms;
+    int status = 0;
+    // Keep the terminal drained so a program writing to it cannot stall.
+    while (now_ms() < deadline) {
+        if (::waitpid(child_, &status, WNOHANG) == child_) {
+            exited_ = true;
+            return status;
+        }
+        pump(step_ms);
+    }
+    exited_ = true;
+    return reap(child_, now_ms());
+}
+
+termios PtyProcess::modes() const {
+    termios modes{};
+    ::tcgetattr(master_, &modes);
+    return modes;
+}
+
+void PtyProcess::close_terminal() {
+    ::close(master_);
+    master_ = -1;
+}
+
+std::string PtyProcess::pipe_output() { return read_to_end(stdout_pipe_); }
+std::string PtyProcess::error_output() { return read_to_end(stderr_pipe_); }
+
+DetachedRun run_without_terminal(const std::string& program, int limit_ms) {
+    int out_pipe[2];
+    int err_pipe[2];
+    ::pipe2(out_pipe, O_CLOEXEC);
+    ::pipe2(err_pipe, O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();   // a new session has no controlling terminal
+        const int null_fd = ::open("/dev/null", O_RDONLY);
+        ::dup2(null_fd, STDIN_FILENO);
+        ::dup2(out_pipe[1], STDOUT_FILENO);
+        ::dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(program);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    DetachedRun run;
+    run.status = reap(pid, now_ms() + limit_ms);
+    run.out = read_to_end(out_pipe[0]);
+    run.err = read_to_end(err_pipe[0]);
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    return run;
+}
+
+}  // namespace rmkit::host::testing

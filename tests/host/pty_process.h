@@ -1,0 +1,76 @@
+// A program run on a fresh pseudo-terminal, for testing the real binaries as
+// a user at a terminal sees them. Every wait is bounded: a program that
+// hangs makes the test fail, never the test run hang.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+namespace rmkit::host::testing {
+
+struct RunOptions {
+    bool stdout_to_pipe = false;   // standard output into a pipe instead of the terminal
+    bool stdout_closed = false;    // ... into a pipe nobody reads
+    bool stderr_to_pipe = false;
+    bool hangup_ignored = false;   // started with SIGHUP ignored, as under nohup
+    // Run as a shell runs a job: in a process group of its own in the
+    // foreground, under a parent in the same session, so it can be stopped.
+    bool as_job = false;
+};
+
+class PtyProcess {
+public:
+    PtyProcess(const std::string& program, RunOptions options = {});
+    ~PtyProcess();
+    PtyProcess(const PtyProcess&) = delete;
+    PtyProcess& operator=(const PtyProcess&) = delete;
+
+    void send(const std::string& bytes);
+
+    // What the terminal shows until it has been quiet for `quiet_ms` (bounded
+    // by `limit_ms` in all).
+    std::string read_settled(int quiet_ms = 300, int limit_ms = 10'000);
+
+    // Reads the terminal until `text` has appeared; false after `limit_ms`.
+    bool read_until(const std::string& text, int limit_ms = 10'000);
+
+    // The wait status once the program has ended; nothing (and the program
+    // killed) when it does not end within `limit_ms`.
+    std::optional<int> wait_exit(int limit_ms = 10'000);
+
+    termios modes() const;           // the terminal's modes now
+    void close_terminal();           // the terminal goes away
+    pid_t pid() const { return pid_; }   // the program (not always the process waited for)
+    std::string& shown() { return shown_; }   // all the terminal has shown so far
+    std::string pipe_output();       // standard output's pipe, to its end
+    std::string error_output();      // standard error's pipe, to its end
+
+private:
+    bool pump(int wait_ms);
+
+    pid_t pid_ = -1;
+    pid_t child_ = -1;
+    int master_ = -1;
+    int stdout_pipe_ = -1;
+    int stderr_pipe_ = -1;
+    std::string shown_;
+    bool exited_ = false;
+};
+
+// The modes the terminal starts with: the kernel's defaults, with output
+// processing off so the bytes shown are the bytes written.
+termios test_terminal_modes();
+
+// Runs a program with no controlling terminal (a new session), standard input
+// from /dev/null; gives its wait status, stdout and stderr.
+struct DetachedRun {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+DetachedRun run_without_terminal(const std::string& program, int limit_ms = 10'000);
+
+}  // namespace rmkit::host::testing
