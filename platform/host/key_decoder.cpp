@@ -14,10 +14,20 @@ constexpr uint8_t linux_function_introducer = '[';   // ESC [ [ A to E: F1-F5 on
 constexpr uint8_t tilde_final = '~';
 constexpr uint8_t back_tab_final = 'Z';
 
-// Byte classes of a control sequence.
-constexpr bool is_parameter(uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
-constexpr bool is_intermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
-constexpr bool is_final(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+// Byte classes of a control sequence (ECMA-48): parameters 0-9 : ; < = > ?,
+// intermediates blank to '/', finals '@' to '~'.
+constexpr uint8_t first_parameter = 0x30;
+constexpr uint8_t last_parameter = 0x3F;
+constexpr uint8_t first_intermediate = 0x20;
+constexpr uint8_t last_intermediate = 0x2F;
+constexpr uint8_t first_final = 0x40;
+constexpr uint8_t last_final = 0x7E;
+
+constexpr bool is_parameter(uint8_t byte) { return byte >= first_parameter && byte <= last_parameter; }
+constexpr bool is_intermediate(uint8_t byte) {
+    return byte >= first_intermediate && byte <= last_intermediate;
+}
+constexpr bool is_final(uint8_t byte) { return byte >= first_final && byte <= last_final; }
 
 // The modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4. When several are
 // held the BIOS looks at Alt first, then Ctrl, then Shift.
@@ -140,7 +150,9 @@ std::optional<KeyCode> alt_key(uint8_t byte) {
     if (byte == ' ') return alt_space;
     if (byte >= keys::ascii_end) return std::nullopt;
     const uint8_t scan = keys::scan_by_character[byte];
-    const bool letter = (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+    constexpr uint8_t lower_case_bit = 0x20;
+    const auto folded = static_cast<uint8_t>(byte | lower_case_bit);
+    const bool letter = folded >= 'a' && folded <= 'z';
     if (letter) return KeyCode::of(scan, 0);
     if (scan >= top_row_first_scan && scan <= top_row_last_scan) {
         return KeyCode::of(static_cast<uint8_t>(scan + alt_top_row_offset), 0);

@@ -145,7 +145,8 @@ TEST_P(PagerSignal, ModesRestoredAndTheSignalReachesTheParent) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, PagerSignal,
                          ::testing::Values(SignalCase{"term", SIGTERM}, SignalCase{"int", SIGINT},
-                                           SignalCase{"hup", SIGHUP}),
+                                           SignalCase{"hup", SIGHUP}, SignalCase{"quit", SIGQUIT},
+                                           SignalCase{"segv", SIGSEGV}, SignalCase{"abrt", SIGABRT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The process state letter from /proc/PID/stat: 'T' when stopped.

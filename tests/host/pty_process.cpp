@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -111,6 +112,8 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
         if (out_pipe[1] >= 0) ::dup2(out_pipe[1], STDOUT_FILENO);
         if (err_pipe[1] >= 0) ::dup2(err_pipe[1], STDERR_FILENO);
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
+        const rlimit no_core{0, 0};   // signals that dump core leave no file behind
+        ::setrlimit(RLIMIT_CORE, &no_core);
         if (options.as_job) run_as_job(program, report[1]);
         exec_program(program);
     }
