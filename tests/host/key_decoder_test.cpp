@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/case_name.h"
+
 namespace rmkit::host {
 namespace {
+
+using testing::PrintTo;
 
 // An empty read stands for the Esc timeout running out with nothing sent.
 const std::string timeout;

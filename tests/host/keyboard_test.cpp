@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "platform/host/host_port.h"
+#include "tests/host/case_name.h"
 #include "tests/host/pty_process.h"
 
 namespace rmkit::host {
 namespace {
+
+using testing::PrintTo;
 
 using testing::PtyProcess;
 using testing::RunOptions;

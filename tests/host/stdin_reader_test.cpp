@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "tests/host/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "tests/host/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeOs;
 
@@ -76,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TerminalScreenScroll, ::testing::ValuesIn(scro
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AttributeCase {
+    const char* name;
     uint8_t attribute;
     const char* sequence;
 };
@@ -87,11 +91,12 @@ TEST_P(AttributeSequence, PcColoursBecomeAnsiColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, AttributeSequence,
-                         ::testing::Values(AttributeCase{0x07, "\x1b[0m"},
-                                           AttributeCase{0x1F, "\x1b[0;1;37;44m"},   // white on blue
-                                           AttributeCase{0x4E, "\x1b[0;1;33;41m"},   // yellow on red
-                                           AttributeCase{0x70, "\x1b[0;30;47m"},     // reverse
-                                           AttributeCase{0x03, "\x1b[0;36;40m"}));   // cyan
+                         ::testing::Values(AttributeCase{"grey_on_black", 0x07, "\x1b[0m"},
+                                           AttributeCase{"white_on_blue", 0x1F, "\x1b[0;1;37;44m"},
+                                           AttributeCase{"yellow_on_red", 0x4E, "\x1b[0;1;33;41m"},
+                                           AttributeCase{"black_on_grey", 0x70, "\x1b[0;30;47m"},
+                                           AttributeCase{"cyan_on_black", 0x03, "\x1b[0;36;40m"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rmkit::host
