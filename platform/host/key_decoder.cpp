@@ -82,12 +82,13 @@ constexpr NumberKey tilde_numbers[] = {
     {20, Special::f9},     {21, Special::f10},    {23, Special::f11}, {24, Special::f12},
 };
 
-template <typename Table, typename Match>
-const auto* find_entry(const Table& table, Match match) {
-    for (const auto& entry : table) {
-        if (match(entry)) return &entry;
+// The entry of `table` whose `field` is `wanted`, or null.
+template <typename Entry, size_t size, typename Field>
+const Entry* find_entry(const Entry (&table)[size], Field Entry::*field, Field wanted) {
+    for (const Entry& entry : table) {
+        if (entry.*field == wanted) return &entry;
     }
-    return static_cast<decltype(&table[0])>(nullptr);
+    return nullptr;
 }
 
 std::optional<KeyCode> final_key(const FinalKey* entry, unsigned modifier) {
@@ -231,24 +232,19 @@ std::optional<KeyCode> KeyDecoder::in_csi(uint8_t byte) {
     const Parameters parameters = parse_parameters(parameters_.data(), parameter_count_);
     if (!parameters.valid) return std::nullopt;
     if (!ss3 && byte == tilde_final) {
-        const NumberKey* entry = find_entry(
-            tilde_numbers, [&](const NumberKey& key) { return key.number == parameters.number; });
+        const NumberKey* entry = find_entry(tilde_numbers, &NumberKey::number, parameters.number);
         if (entry == nullptr) return std::nullopt;
         return special_key(entry->key, parameters.modifier);
     }
     if (!ss3 && byte == back_tab_final && parameter_count_ == 0) return keys::shift_tab_key;
     if (parameters.number != 1) return std::nullopt;
-    return final_key(
-        find_entry(letter_finals, [&](const FinalKey& key) { return key.final == byte; }),
-        parameters.modifier);
+    return final_key(find_entry(letter_finals, &FinalKey::final, byte), parameters.modifier);
 }
 
 std::optional<KeyCode> KeyDecoder::in_linux_function(uint8_t byte) {
     if (!is_final(byte)) return restart_with(byte);
     state_ = State::ground;
-    return final_key(
-        find_entry(linux_finals, [&](const FinalKey& key) { return key.final == byte; }),
-        no_modifier);
+    return final_key(find_entry(linux_finals, &FinalKey::final, byte), no_modifier);
 }
 
 std::optional<KeyCode> KeyDecoder::in_skipping(uint8_t byte) {
