@@ -76,7 +76,7 @@ void arm(int fd, const termios& saved) {
     guard.raw_modes = raw_modes(saved);
     guard.fd = fd;
     for (const int number : ending_signals) {
-        if (!ignored(number)) install(number, on_ending_signal, SA_RESETHAND);
+        if (!ignored(number)) install(number, on_ending_signal, static_cast<int>(SA_RESETHAND));
     }
     if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop, SA_RESTART);
     ::atexit(restore_at_exit);
