@@ -30,7 +30,11 @@ void write_hex_column(PlatformPort& port, SegAddr line) {
 void write_character_column(PlatformPort& port, SegAddr line) {
     for (uint16_t i = 0; i < bytes_per_line; ++i) {
         const uint8_t byte = port.mem_byte(line.plus(i));
-        con_write_char(byte >= first_shown && byte <= last_shown ? byte : hidden_byte);
+        // Chosen by mask rather than by branch: over binary data the branch
+        // would be mispredicted on about every other byte.
+        const bool shown = static_cast<uint8_t>(byte - first_shown) <= last_shown - first_shown;
+        const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(shown));
+        con_write_char(static_cast<uint8_t>((byte & keep) | (hidden_byte & ~keep)));
     }
 }
 }  // namespace

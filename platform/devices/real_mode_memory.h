@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <stdlib.h>
+
 #include <memory>
 
 #include "platform/port.h"
@@ -20,7 +22,11 @@ public:
     // segment * 16 + offset; an address past 1 MiB wraps to 0, as on an 8086.
     static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
 
-    uint8_t read(SegAddr at) const;
+    uint8_t read(SegAddr at) const {
+        const uint32_t address = linear(at);
+        if (const uint8_t* live = live_byte(address)) return *live;
+        return ram_[address];
+    }
     void write(SegAddr at, uint8_t value);
 
     // From now on the `length` bytes from segment:0 on are `bytes`, reached
@@ -29,9 +35,18 @@ public:
     void map_live(uint16_t segment, uint8_t* bytes, uint32_t length);
 
 private:
-    uint8_t* live_byte(uint32_t linear_address) const;
+    uint8_t* live_byte(uint32_t linear_address) const {
+        // Unsigned subtraction: addresses below the base come out huge.
+        const uint32_t index = linear_address - live_base_;
+        return index < live_length_ ? live_bytes_ + index : nullptr;
+    }
 
-    std::unique_ptr<uint8_t[]> ram_;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { free(bytes); }
+    };
+    // From calloc, so untouched pages cost nothing: a program that looks at a
+    // few segments does not pay for clearing the whole megabyte.
+    std::unique_ptr<uint8_t[], FreeBytes> ram_;
     uint32_t live_base_ = 0;
     uint8_t* live_bytes_ = nullptr;
     uint32_t live_length_ = 0;

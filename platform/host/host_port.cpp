@@ -87,11 +87,6 @@ void HostPort::flush_output() {
     if (!output_closed_) check(output_.flush());
 }
 
-void HostPort::write_out(const uint8_t* bytes, size_t count) {
-    if (output_is_terminal_ && screen_) screen_->track(bytes, count);
-    check(output_.append(bytes, count));
-}
-
 void HostPort::char_out(uint8_t character) { write_out(&character, 1); }
 
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {

@@ -71,7 +71,12 @@ public:
     devices::RealModeMemory& memory() { return hardware_.memory(); }
 
 private:
-    void write_out(const uint8_t* bytes, size_t count);
+    // Inline: the memory dump makes dozens of these writes a line.
+    void write_out(const uint8_t* bytes, size_t count) {
+        if (output_is_terminal_ && screen_) screen_->track(bytes, count);
+        const WriteOutcome outcome = output_.append(bytes, count);
+        if (outcome != WriteOutcome::done) check(outcome);
+    }
     void flush_output();
     void check(WriteOutcome outcome);
     Keyboard& keyboard();

@@ -36,7 +36,7 @@ WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count) {
     return WriteOutcome::done;
 }
 
-WriteOutcome OutputBuffer::append(const uint8_t* bytes, size_t count) {
+WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
     WriteOutcome outcome = WriteOutcome::done;
     while (count > 0) {
         if (used_ == capacity) {

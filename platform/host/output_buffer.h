@@ -28,12 +28,22 @@ public:
     OutputBuffer(Os& os, int fd) : os_(os), fd_(fd) {}
 
     // Keeps the bytes; a full buffer goes out first, and its outcome is returned.
-    WriteOutcome append(const uint8_t* bytes, size_t count);
+    // Inline for the common case of a few bytes that fit, which is most of
+    // what the memory dump writes.
+    WriteOutcome append(const uint8_t* bytes, size_t count) {
+        if (count > capacity - used_) return append_in_parts(bytes, count);
+        uint8_t* out = bytes_.data() + used_;
+        used_ += count;
+        for (size_t i = 0; i < count; ++i) out[i] = bytes[i];
+        return WriteOutcome::done;
+    }
     WriteOutcome flush();
     size_t pending() const { return used_; }
     int fd() const { return fd_; }
 
 private:
+    WriteOutcome append_in_parts(const uint8_t* bytes, size_t count);
+
     Os& os_;
     int fd_;
     std::array<uint8_t, capacity> bytes_{};
