@@ -7,11 +7,33 @@ constexpr uint32_t radix = 10;
 constexpr uint32_t radix_squared = radix * radix;
 constexpr int max_digits = 10;   // 4294967295
 
-// Digits `magnitude` needs; the count stops before the limit would pass 2^32.
+// 10 to 10^9: a value has one digit more than the powers it reaches.
+constexpr uint32_t powers_of_ten[max_digits - 1] = {
+    10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+
 int digit_count(uint32_t magnitude) {
     int count = 1;
-    for (uint32_t limit = radix; count < max_digits && magnitude >= limit; limit *= radix) ++count;
+    while (count < max_digits && magnitude >= powers_of_ten[count - 1]) ++count;
     return count;
+}
+
+// "00" to "99", so each division by 100 yields two digits at once.
+struct DigitPairs {
+    char text[2 * radix_squared];
+};
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (uint32_t n = 0; n < radix_squared; ++n) {
+        pairs.text[2 * n] = static_cast<char>('0' + n / radix);
+        pairs.text[2 * n + 1] = static_cast<char>('0' + n % radix);
+    }
+    return pairs;
+}
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+void store_pair(char* at, uint32_t pair) {
+    at[0] = digit_pairs.text[2 * pair];
+    at[1] = digit_pairs.text[2 * pair + 1];
 }
 
 // Digits of `magnitude`, most significant first, then NUL. Knowing the
@@ -21,15 +43,14 @@ void unsigned_decimal(uint32_t magnitude, char* out) {
     char* digit = out + digit_count(magnitude);
     *digit = 0;
     for (; magnitude >= radix_squared; magnitude /= radix_squared) {
-        const uint32_t pair = magnitude % radix_squared;
-        *--digit = static_cast<char>('0' + pair % radix);
-        *--digit = static_cast<char>('0' + pair / radix);
+        digit -= 2;
+        store_pair(digit, magnitude % radix_squared);
     }
     if (magnitude >= radix) {
-        *--digit = static_cast<char>('0' + magnitude % radix);
-        magnitude /= radix;
+        store_pair(digit - 2, magnitude);
+    } else {
+        digit[-1] = static_cast<char>('0' + magnitude);
     }
-    *--digit = static_cast<char>('0' + magnitude);
 }
 
 // A minus for negative values, then the magnitude at the value's own width,
