@@ -53,6 +53,8 @@ struct IndexCase {
     uint8_t value;   // at the default start, 2025-06-14 09:26:53.5
 };
 
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << "index " << std::hex << std::uppercase << int{c.index} << "h"; }
+
 class CmosIndexTest : public SimTest, public ::testing::WithParamInterface<IndexCase> {};
 
 TEST_P(CmosIndexTest, WritesTheIndexPortInOrderAndReturnsTheRegister) {

@@ -104,6 +104,8 @@ struct ParseCase {
     int32_t value;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
+
 class ParseTest : public SimTest, public ::testing::WithParamInterface<ParseCase> {};
 
 TEST_P(ParseTest, ReadsTheNumberAtTheStart) { EXPECT_EQ(cvt_parse_int(GetParam().text), GetParam().value); }

@@ -18,6 +18,8 @@ struct FlagsCase {
     const char* line;
 };
 
+void PrintTo(const FlagsCase& c, std::ostream* out) { *out << "flags " << std::hex << std::uppercase << c.flags << "h"; }
+
 class FlagsTest : public SimTest, public ::testing::WithParamInterface<FlagsCase> {};
 
 TEST_P(FlagsTest, EightMnemonicsInEightWritesThenTheLineEnd) {
