@@ -7,13 +7,10 @@ constexpr uint32_t radix = 10;
 constexpr uint32_t radix_squared = radix * radix;
 constexpr int max_digits = 10;   // 4294967295
 
-// 10 to 10^9: a value has one digit more than the powers it reaches.
-constexpr uint32_t powers_of_ten[max_digits - 1] = {
-    10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
-
+// Digits `magnitude` needs; the count stops before the limit would pass 2^32.
 int digit_count(uint32_t magnitude) {
     int count = 1;
-    while (count < max_digits && magnitude >= powers_of_ten[count - 1]) ++count;
+    for (uint32_t limit = radix; count < max_digits && magnitude >= limit; limit *= radix) ++count;
     return count;
 }
 
