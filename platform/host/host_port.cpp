@@ -14,6 +14,7 @@ namespace {
 constexpr int stdin_fd = 0;
 constexpr int stdout_fd = 1;
 constexpr int stderr_fd = 2;
+constexpr uint16_t stderr_handle = 2;
 
 constexpr uint16_t bios_data_segment = 0x0040;
 constexpr uint16_t bda_cursor_column = 0x50;   // page 0
@@ -92,8 +93,13 @@ void HostPort::char_out(uint8_t character) { write_out(&character, 1); }
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);
     if (handle == stdout_handle) return write_out(data, count);
+    // Standard error is the only other handle a program starts with; any
+    // other number is no open file of the program's, whatever descriptor of
+    // the host's it happens to match, so its bytes go nowhere, as a DOS
+    // write on an invalid handle.
+    if (handle != stderr_handle) return;
     flush_output();   // keeps the order with standard output
-    write_all(os_, handle, data, count);
+    write_all(os_, stderr_fd, data, count);
 }
 
 uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {

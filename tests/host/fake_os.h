@@ -27,6 +27,7 @@ public:
     std::deque<Step> reads;    // when empty, a read gives end of file
     std::deque<Step> writes;   // when empty, a write takes everything
     std::string written;
+    std::vector<int> write_fds;   // the descriptor of each write, in order
     std::deque<int> poll_errors;   // errnos for the next polls to fail with
     std::vector<int> poll_timeouts;
     bool terminal = true;
@@ -46,7 +47,8 @@ public:
         return static_cast<ssize_t>(given);
     }
 
-    ssize_t write(int, const void* bytes, size_t count) override {
+    ssize_t write(int fd, const void* bytes, size_t count) override {
+        write_fds.push_back(fd);
         size_t taken = count;
         if (!writes.empty()) {
             const Step step = writes.front();

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <string>
+#include <vector>
 
 #include "clock/cmos.h"
 #include "console/console.h"
@@ -41,6 +42,16 @@ TEST(HostPort, CharactersAndTextsKeepTheirOrderAndWaitForAFlush) {
     EXPECT_EQ(host.os.written, "");
     host.port.finish();
     EXPECT_EQ(host.os.written, "abcd");
+}
+
+TEST(HostPort, StandardErrorKeepsTheOrderAndOtherHandlesWriteNothing) {
+    Host host;
+    con_write_text("out");
+    host.port.handle_write(2, "err", 3);
+    host.port.handle_write(5, "lost", 4);
+    host.port.finish();
+    EXPECT_EQ(host.os.written, "outerr");
+    EXPECT_EQ(host.os.write_fds, (std::vector<int>{1, 2}));
 }
 
 TEST(HostPort, StandardInputReadFlushesOutputFirst) {
