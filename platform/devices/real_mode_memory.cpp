@@ -1,8 +1,12 @@
 #include "platform/devices/real_mode_memory.h"
 
+#include <new>
+
 namespace rmkit::devices {
 
-RealModeMemory::RealModeMemory() : ram_(static_cast<uint8_t*>(calloc(size, 1))) {}
+RealModeMemory::RealModeMemory() : ram_(static_cast<uint8_t*>(calloc(size, 1))) {
+    if (!ram_) throw std::bad_alloc();
+}
 
 void RealModeMemory::write(SegAddr at, uint8_t value) {
     const uint32_t address = linear(at);
