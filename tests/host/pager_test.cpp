@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/pager.h"
 #include "platform/host/host_port.h"
+#include "platform/sim/sim_pc.h"
 #include "tests/host/case_name.h"
 #include "tests/host/pty_process.h"
 
@@ -33,6 +35,14 @@ std::vector<std::string> page_through(PtyProcess& run) {
         run.send(any_key);
     }
     return screens;
+}
+
+// The pager's bytes on the simulated PC, whose data segment is the host's.
+std::string simulated_pager_output() {
+    sim::SimPc pc;
+    for (int key = 0; key < 7; ++key) pc.type_when_waited(KeyCode::of(0x1E, 'a'));
+    sim::run_program(pc, pager_main);
+    return pc.output();
 }
 
 int exit_code(std::optional<int> status) {
@@ -103,6 +113,7 @@ TEST(Pager, KeysFromTheTerminalWithOutputRedirected) {
     const std::string out = run.pipe_output();
     EXPECT_EQ(out.size(), 9361u);
     EXPECT_EQ(out.back(), 'X');
+    EXPECT_TRUE(out == simulated_pager_output()) << "the host's bytes differ from the simulated PC's";
     EXPECT_EQ(run.shown(), "") << "nothing but keys goes through the terminal";
 }
 
