@@ -1,12 +1,13 @@
 #include "clock/cmos.h"
 
+#include "platform/pc_map.h"
 #include "platform/port.h"
 
 namespace rmkit {
 
 namespace {
-constexpr uint16_t cmos_index_port = 0x70;
-constexpr uint16_t cmos_data_port = 0x71;
+using pc::cmos_data_port;
+using pc::cmos_index_port;
 constexpr uint8_t nmi_off = 0x80;                  // index bit 7 holds off the NMI
 constexpr uint8_t status_a = 0x0A;
 constexpr uint8_t status_d = 0x0D;

@@ -1,12 +1,11 @@
 #include "clock/timing.h"
 
+#include "platform/pc_map.h"
 #include "platform/port.h"
 
 namespace rmkit {
 
 namespace {
-constexpr uint16_t bda_tick_count = 0x6C;
-constexpr uint16_t system_control_b = 0x61;
 constexpr uint8_t refresh_toggle = 0x10;   // bit 4 flips every 15.085 us
 
 // A level of the toggle lasts about 15 us; a port read takes at least 0.5 us,
@@ -16,13 +15,13 @@ constexpr uint32_t max_level_polls = 65'536;
 // Reads port 61h until the toggle shows `level`; false if it never does.
 bool wait_for_toggle(bool level) {
     for (uint32_t polls = 0; polls < max_level_polls; ++polls) {
-        if (((platform().port_in(system_control_b) & refresh_toggle) != 0) == level) return true;
+        if (((platform().port_in(pc::system_control_b_port) & refresh_toggle) != 0) == level) return true;
     }
     return false;
 }
 }  // namespace
 
-uint32_t hw_tick_count() { return platform().bda_dword(bda_tick_count); }
+uint32_t hw_tick_count() { return platform().bda_dword(pc::bda_tick_count); }
 
 void hw_refresh_wait(uint32_t periods) {
     for (; periods != 0; --periods) {

@@ -1,13 +1,12 @@
 #include "console/screen.h"
 
+#include "platform/pc_map.h"
 #include "platform/port.h"
 
 namespace rmkit {
 
 namespace {
 constexpr uint8_t video_page = 0;
-constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word, column byte
-constexpr uint16_t bda_cursor_row = 0x51;
 constexpr uint8_t blank_whole_window = 0;
 constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t last_row = 24;
@@ -16,9 +15,9 @@ constexpr uint8_t last_column = 79;
 
 void scr_set_cursor(uint8_t row, uint8_t column) { platform().cursor_set(video_page, row, column); }
 
-uint8_t scr_cursor_row() { return platform().bda_byte(bda_cursor_row); }
+uint8_t scr_cursor_row() { return platform().bda_byte(pc::bda_cursor_row); }
 
-uint8_t scr_cursor_column() { return platform().bda_byte(bda_cursor_column); }
+uint8_t scr_cursor_column() { return platform().bda_byte(pc::bda_cursor_column); }
 
 void scr_clear() {
     platform().window_blank(blank_whole_window, grey_on_black, 0, 0, last_row, last_column);

@@ -1,6 +1,7 @@
 #include "platform/dos/dos_port.h"
 
 #include "data/data_block.h"
+#include "platform/pc_map.h"
 
 namespace rmkit {
 
@@ -18,7 +19,6 @@ constexpr uint8_t kbd_status = 0x01;
 constexpr uint8_t video_set_cursor = 0x02;
 constexpr uint8_t video_scroll_up = 0x06;
 
-constexpr uint16_t bios_data_segment = 0x0040;
 constexpr uint16_t paragraph_bytes = 16;
 
 // The services take byte pairs in one register: AH = function and AL =
@@ -106,10 +106,10 @@ void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_
                    "d"(word_of(bottom, right)));
 }
 
-uint8_t DosPort::bda_byte(uint16_t offset) { return far_read<uint8_t>(bios_data_segment, offset); }
+uint8_t DosPort::bda_byte(uint16_t offset) { return far_read<uint8_t>(pc::bios_data_segment, offset); }
 
 uint32_t DosPort::bda_dword(uint16_t offset) {
-    return far_read<uint32_t>(bios_data_segment, offset);
+    return far_read<uint32_t>(pc::bios_data_segment, offset);
 }
 
 uint8_t DosPort::port_in(uint16_t port) {

@@ -1,6 +1,7 @@
 #include "platform/host/host_hardware.h"
 
 #include "data/data_block.h"
+#include "platform/devices/at_ports.h"
 
 namespace rmkit::host {
 
@@ -9,21 +10,10 @@ HostHardware::HostHardware() {
                      sizeof(data_block));
 }
 
-uint8_t HostHardware::port_in(uint16_t port) {
-    switch (port) {
-    case port_b: return toggle_.read_port_b();
-    case cmos_data_port: return cmos_.read_data();
-    default: return open_bus;   // 70h among them: the index port is write-only
-    }
-}
+uint8_t HostHardware::port_in(uint16_t port) { return devices::AtPorts{cmos_, toggle_}.in(port); }
 
 void HostHardware::port_out(uint16_t port, uint8_t value) {
-    switch (port) {
-    case port_b: toggle_.write_port_b(value); break;
-    case cmos_index_port: cmos_.write_index(value); break;
-    case cmos_data_port: cmos_.write_data(value); break;
-    default: break;
-    }
+    devices::AtPorts{cmos_, toggle_}.out(port, value);
 }
 
 uint16_t processor_flags() {

@@ -19,11 +19,6 @@ namespace rmkit::host {
 // same bytes.
 inline constexpr uint16_t data_block_segment = 0x1234;
 
-inline constexpr uint16_t port_b = 0x61;
-inline constexpr uint16_t cmos_index_port = 0x70;
-inline constexpr uint16_t cmos_data_port = 0x71;
-inline constexpr uint8_t open_bus = 0xFF;   // what a port nobody answers reads
-
 inline constexpr uint64_t io_pause_ns = 1'000;   // about the time ten short jumps take on an AT
 
 class HostHardware {

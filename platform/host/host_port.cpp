@@ -16,13 +16,6 @@ constexpr int stdout_fd = 1;
 constexpr int stderr_fd = 2;
 constexpr uint16_t stderr_handle = 2;
 
-constexpr uint16_t bios_data_segment = 0x0040;
-constexpr uint16_t bda_cursor_column = 0x50;   // page 0
-constexpr uint16_t bda_cursor_row = 0x51;
-constexpr uint16_t bda_tick_count = 0x6C;
-constexpr uint16_t bda_midnight_flag = 0x70;
-constexpr unsigned bits_per_byte = 8;
-constexpr uint16_t dword_bytes = 4;
 
 bool is_terminal(Os& os, int fd) {
     termios modes{};
@@ -157,25 +150,13 @@ void HostPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8
     check(screen_->scroll_up(lines, attribute, top, left, bottom, right));
 }
 
-uint8_t HostPort::bda_byte(uint16_t offset) {
-    if (offset == bda_cursor_column) return screen_->page().cursor_column();
-    if (offset == bda_cursor_row) return screen_->page().cursor_row();
-    if (offset == bda_midnight_flag) return hardware_.timer().midnight_flag();
-    if (offset >= bda_tick_count && offset < bda_tick_count + dword_bytes) {
-        const unsigned shift = (offset - bda_tick_count) * bits_per_byte;
-        return static_cast<uint8_t>(hardware_.timer().tick_count() >> shift);
-    }
-    return hardware_.memory().read(SegAddr{bios_data_segment, offset});
+devices::BiosDataArea HostPort::data_area() {
+    return devices::BiosDataArea{screen_->page(), hardware_.timer(), hardware_.memory()};
 }
 
-uint32_t HostPort::bda_dword(uint16_t offset) {
-    if (offset == bda_tick_count) return hardware_.timer().tick_count();
-    uint32_t value = 0;
-    for (uint16_t i = dword_bytes; i-- > 0;) {
-        value = (value << bits_per_byte) | bda_byte(static_cast<uint16_t>(offset + i));
-    }
-    return value;
-}
+uint8_t HostPort::bda_byte(uint16_t offset) { return data_area().byte(offset); }
+
+uint32_t HostPort::bda_dword(uint16_t offset) { return data_area().dword(offset); }
 
 uint8_t HostPort::port_in(uint16_t port) { return hardware_.port_in(port); }
 void HostPort::port_out(uint16_t port, uint8_t value) { hardware_.port_out(port, value); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/devices/bios_data_area.h"
 #include "platform/host/host_hardware.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/os.h"
@@ -78,6 +79,7 @@ private:
         if (outcome != WriteOutcome::done) check(outcome);
     }
     void flush_output();
+    devices::BiosDataArea data_area();
     void check(WriteOutcome outcome);
     Keyboard& keyboard();
     void pump_keys(int wait_ms);

@@ -1,6 +1,8 @@
 #include "platform/sim/sim_pc.h"
 
 #include "data/data_block.h"
+#include "platform/devices/at_ports.h"
+#include "platform/devices/bios_data_area.h"
 #include "platform/sim/run_end.h"
 
 namespace rmkit::sim {
@@ -9,18 +11,7 @@ namespace {
 constexpr uint16_t stderr_handle = 2;
 constexpr uint16_t dos_error_invalid_handle = 6;
 
-constexpr uint16_t port_system_control_b = 0x61;
-constexpr uint16_t port_cmos_index = 0x70;
-constexpr uint16_t port_cmos_data = 0x71;
-constexpr uint8_t open_bus = 0xFF;   // no device answers
-
 constexpr uint8_t video_page_0 = 0;
-constexpr uint16_t bda_cursor_column = 0x50;   // page 0; row at 51h
-constexpr uint16_t bda_cursor_row = 0x51;
-constexpr uint16_t bda_tick_count = 0x6C;      // dword, low byte first
-constexpr uint16_t bda_tick_count_end = bda_tick_count + 4;
-constexpr uint16_t bda_midnight_flag = 0x70;
-constexpr uint16_t bits_per_byte = 8;
 
 bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle == stderr_handle; }
 }  // namespace
@@ -168,45 +159,30 @@ void SimPc::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t 
     log(Op::window_blank, {lines, attribute, top, left, bottom, right}, 0);
 }
 
-uint8_t SimPc::data_area_byte(uint16_t offset) {
-    if (offset == bda_cursor_column) return screen_.cursor_column();
-    if (offset == bda_cursor_row) return screen_.cursor_row();
-    if (offset >= bda_tick_count && offset < bda_tick_count_end)
-        return static_cast<uint8_t>(timer_.tick_count() >> (bits_per_byte * (offset - bda_tick_count)));
-    if (offset == bda_midnight_flag) return timer_.midnight_flag();
-    return 0;
-}
-
 uint8_t SimPc::bda_byte(uint16_t offset) {
     begin(Op::bda_byte, config_.costs.cpu_ns);
-    const uint8_t value = data_area_byte(offset);
+    const uint8_t value = devices::BiosDataArea{screen_, timer_, memory_}.byte(offset);
     log(Op::bda_byte, {offset}, value);
     return value;
 }
 
 uint32_t SimPc::bda_dword(uint16_t offset) {
     begin(Op::bda_dword, config_.costs.cpu_ns);
-    uint32_t value = 0;
-    for (uint16_t i = 0; i < sizeof(uint32_t); ++i)
-        value |= uint32_t{data_area_byte(static_cast<uint16_t>(offset + i))} << (bits_per_byte * i);
+    const uint32_t value = devices::BiosDataArea{screen_, timer_, memory_}.dword(offset);
     log(Op::bda_dword, {offset}, value);
     return value;
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
     begin(Op::port_in, config_.costs.port_access_ns);
-    uint8_t value = open_bus;
-    if (port == port_system_control_b) value = toggle_.read_port_b();
-    if (port == port_cmos_data) value = cmos_.read_data();
+    const uint8_t value = devices::AtPorts{cmos_, toggle_}.in(port);
     log(Op::port_in, {port}, value);
     return value;
 }
 
 void SimPc::port_out(uint16_t port, uint8_t value) {
     begin(Op::port_out, config_.costs.port_access_ns);
-    if (port == port_system_control_b) toggle_.write_port_b(value);
-    if (port == port_cmos_index) cmos_.write_index(value);
-    if (port == port_cmos_data) cmos_.write_data(value);
+    devices::AtPorts{cmos_, toggle_}.out(port, value);
     log(Op::port_out, {port, value}, 0);
 }
 

@@ -94,7 +94,6 @@ private:
     void begin(Op op, uint64_t cost_ns);
     void log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at = 0);
     uint32_t show(std::string_view bytes);
-    uint8_t data_area_byte(uint16_t offset);
     [[noreturn]] void stall();
 
     SimConfig config_;
