@@ -3,34 +3,27 @@
 // DOSBox's clock registers follow the host's local time.
 #include <gtest/gtest.h>
 
-#include <time.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "tests/common/local_date.h"
 #include "tests/dos/dosbox_run.h"
 #include "tests/dos/typed_run.h"
 
 namespace rmkit::dostest {
 namespace {
 
-std::string local_date() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
+using rmkit::test_support::local_date_text;
 
 TEST(DosClock, ShowsTheHostsDateAndATimeUntilAKey) {
     const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
     if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
     if (!std::filesystem::exists(dos_program_dir() / "CLOCK.COM")) GTEST_SKIP() << "no CLOCK.COM";
-    const std::string date_before = local_date();
+    const std::string date_before = local_date_text();
     const TypedRun run = run_typed("CLOCK.COM", {"space"});
-    const std::string date_after = local_date();
+    const std::string date_after = local_date_text();
     ASSERT_EQ(run.problem, "");
     EXPECT_EQ(run.status, 0);
     std::smatch shown;

@@ -1,10 +1,10 @@
 // The example programs on a pseudo-terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <string>
 
+#include "tests/common/local_date.h"
 #include "tests/host/pty_process.h"
 
 namespace rmkit::host {
@@ -32,14 +32,7 @@ TEST(KeysExample, ShowsEachKeyAndEndsOnEsc) {
     }
 }
 
-std::string local_date_text() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
+using rmkit::test_support::local_date_text;
 
 TEST(ClockExample, ShowsTheLocalDateAndEndsOnAKey) {
     PtyProcess run(RMKIT_CLOCK_PATH);
