@@ -2,9 +2,9 @@
 
 #include <stdint.h>
 
-#include "console/console.h"
-#include "diag/dump.h"
-#include "platform/port.h"
+#include <rmkit/console/console.h>
+#include <rmkit/diag/dump.h>
+#include <rmkit/platform/port.h>
 
 namespace rmkit {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/pattern.h"
-#include "diag/dump.h"
-#include "platform/host/host_port.h"
+#include <rmkit/diag/dump.h>
+#include <rmkit/platform/host/host_port.h>
 
 namespace {
 constexpr int usage_status = 2;

@@ -9,9 +9,9 @@
 
 #include "bench/pattern.h"
 #include "bench/registry.h"
-#include "clock/timing.h"
-#include "diag/dump.h"
-#include "platform/host/host_port.h"
+#include <rmkit/clock/timing.h>
+#include <rmkit/diag/dump.h>
+#include <rmkit/platform/host/host_port.h>
 
 namespace rmkit::bench {
 

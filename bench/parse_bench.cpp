@@ -13,7 +13,7 @@
 
 #include "bench/registry.h"
 #include "bench/values.h"
-#include "convert/parse.h"
+#include <rmkit/convert/parse.h>
 
 namespace rmkit::bench {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/devices/real_mode_memory.h"
+#include <rmkit/platform/devices/real_mode_memory.h>
 
 namespace rmkit::bench {
 

@@ -16,8 +16,9 @@
 
 #include "bench/registry.h"
 #include "bench/values.h"
-#include "convert/decimal.h"
-#include "diag/hex.h"
+#include <rmkit/convert/binary.h>
+#include <rmkit/convert/decimal.h>
+#include <rmkit/diag/hex.h>
 
 namespace rmkit::bench {
 

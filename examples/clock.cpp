@@ -3,14 +3,14 @@
 // key is pressed.
 #include <stdint.h>
 
-#include "clock/cmos.h"
-#include "clock/timing.h"
-#include "console/console.h"
-#include "console/screen.h"
-#include "convert/decimal.h"
-#include "diag/hex.h"
+#include <rmkit/clock/cmos.h>
+#include <rmkit/clock/timing.h>
+#include <rmkit/console/console.h>
+#include <rmkit/console/screen.h>
+#include <rmkit/convert/decimal.h>
+#include <rmkit/diag/hex.h>
 #include "examples/examples.h"
-#include "platform/port.h"
+#include <rmkit/platform/port.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // rmkit-keys on a terminal.
 #include "examples/examples.h"
-#include "platform/host/host_main.h"
+#include <rmkit/platform/host/host_main.h>
 
 int main() { rmkit::host::run_on_host(keys_main, true); }

@@ -4,10 +4,10 @@
 // typed in quick succession or sent together by the terminal.
 #include <stdint.h>
 
-#include "console/console.h"
-#include "diag/hex.h"
+#include <rmkit/console/console.h>
+#include <rmkit/diag/hex.h>
 #include "examples/examples.h"
-#include "platform/port.h"
+#include <rmkit/platform/port.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "convert/parse.h"
+#include <rmkit/convert/parse.h>
 #include "fuzz/fuzz_check.h"
 
 namespace {

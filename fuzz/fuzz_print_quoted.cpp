@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/data_block.h"
-#include "diag/quoted.h"
+#include <rmkit/data/data_block.h>
+#include <rmkit/diag/quoted.h>
 #include "fuzz/fuzz_check.h"
 #include "fuzz/strict_port.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include <rmkit/console/console.h>
 #include "fuzz/fuzz_check.h"
-#include "platform/sim/sim_pc.h"
+#include <rmkit/platform/sim/sim_pc.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/port.h"
+#include <rmkit/platform/port.h>
 
 namespace rmkit::fuzz {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "rmkit.h"
+#include <rmkit/rmkit.h>
 
 namespace SIDE {
 

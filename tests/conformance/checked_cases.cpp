@@ -2,7 +2,7 @@
 // toolkit documents.
 #include <stdint.h>
 
-#include "rmkit.h"
+#include <rmkit/rmkit.h>
 #include "tests/conformance/report.h"
 
 namespace conformance {

@@ -1,7 +1,7 @@
 #include "tests/conformance/conformance.h"
 
-#include "diag/hex.h"
-#include "platform/port.h"
+#include <rmkit/diag/hex.h>
+#include <rmkit/platform/port.h>
 #include "tests/conformance/report.h"
 
 void conformance_main() {

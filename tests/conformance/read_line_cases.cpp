@@ -3,8 +3,8 @@
 // or not, and the storage is shared from one read to the next.
 #include <stdint.h>
 
-#include "console/console.h"
-#include "convert/decimal.h"
+#include <rmkit/console/console.h>
+#include <rmkit/convert/decimal.h>
 #include "tests/conformance/conformance.h"
 #include "tests/conformance/report.h"
 

@@ -1,7 +1,7 @@
 #include "tests/conformance/report.h"
 
-#include "console/console.h"
-#include "diag/hex.h"
+#include <rmkit/console/console.h>
+#include <rmkit/diag/hex.h>
 
 namespace conformance {
 

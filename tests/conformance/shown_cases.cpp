@@ -5,7 +5,7 @@
 // the area is zero again afterwards.
 #include <stdint.h>
 
-#include "rmkit.h"
+#include <rmkit/rmkit.h>
 #include "tests/conformance/report.h"
 
 namespace conformance {

@@ -1,7 +1,7 @@
 #include "tests/dos/sim_reference.h"
 
 #include "app/pager.h"
-#include "platform/sim/sim_pc.h"
+#include <rmkit/platform/sim/sim_pc.h>
 #include "tests/conformance/conformance.h"
 
 namespace rmkit::dostest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port.h"
+#include <rmkit/platform/port.h>
 
 namespace rmkit::dostest {
 

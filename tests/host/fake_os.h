@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/os.h"
+#include <rmkit/platform/host/os.h>
 
 namespace rmkit::host::testing {
 

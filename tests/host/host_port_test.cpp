@@ -1,5 +1,5 @@
 // The host port's PC services, with standard output on a scripted OS.
-#include "platform/host/host_port.h"
+#include <rmkit/platform/host/host_port.h>
 
 #include <gtest/gtest.h>
 #include <time.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "clock/cmos.h"
-#include "console/console.h"
-#include "data/data_block.h"
+#include <rmkit/clock/cmos.h>
+#include <rmkit/console/console.h>
+#include <rmkit/data/data_block.h>
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {

@@ -1,16 +1,16 @@
-#include "platform/host/key_decoder.h"
+#include <rmkit/platform/host/key_decoder.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/host/case_name.h"
+#include "tests/common/case_name.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 // An empty read stands for the Esc timeout running out with nothing sent.
 const std::string timeout;
@@ -136,7 +136,7 @@ TEST_P(KeyDecoderTable, GivesBiosKeyCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 TEST(KeyDecoder, HoldsBytesOnlyWhileASequenceIsOpen) {
     KeyDecoder decoder;

@@ -1,17 +1,17 @@
-#include "platform/host/keyboard.h"
+#include <rmkit/platform/host/keyboard.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/host/case_name.h"
+#include "tests/common/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;
@@ -90,7 +90,7 @@ TEST_P(KeyboardEnd, VanishedTerminalIsReportedOtherErrorsWaitAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, KeyboardEnd, ::testing::ValuesIn(end_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 TEST(Keyboard, InterruptedWaitQueuesNothing) {
     FakeOs os;

@@ -2,9 +2,9 @@
 // the text read between brackets, takes one more key and ends with the
 // line read's byte count: a line typed on the keyboard terminal in the
 // middle of raw keyboard use.
-#include "console/console.h"
-#include "platform/host/host_main.h"
-#include "platform/port.h"
+#include <rmkit/console/console.h>
+#include <rmkit/platform/host/host_main.h>
+#include <rmkit/platform/port.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "platform/host/output_buffer.h"
+#include <rmkit/platform/host/output_buffer.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/host/case_name.h"
+#include "tests/common/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;
@@ -55,7 +55,7 @@ TEST_P(OutputBufferFlush, WritesInOrderUntilDoneOrFailed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, OutputBufferFlush, ::testing::ValuesIn(flush_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 TEST(OutputBuffer, FullBufferGoesOutFirstKeepingOrder) {
     FakeOs os;

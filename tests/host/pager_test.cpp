@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "app/pager.h"
-#include "platform/host/host_port.h"
-#include "platform/sim/sim_pc.h"
-#include "tests/host/case_name.h"
+#include <rmkit/platform/host/host_port.h>
+#include <rmkit/platform/sim/sim_pc.h>
+#include "tests/common/case_name.h"
 #include "tests/host/pty_process.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 using testing::PtyProcess;
 using testing::RunOptions;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PagerExit,
                                            ExitCase{"enter", "\r", 13},
                                            ExitCase{"f1", "\x1bOP", 0},
                                            ExitCase{"ctrl_c", "\x03", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 TEST(Pager, KeysFromTheTerminalWithOutputRedirected) {
     PtyProcess run(pager, RunOptions{.stdout_to_pipe = true});
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, PagerSignal,
                          ::testing::Values(SignalCase{"term", SIGTERM}, SignalCase{"int", SIGINT},
                                            SignalCase{"hup", SIGHUP}, SignalCase{"quit", SIGQUIT},
                                            SignalCase{"segv", SIGSEGV}, SignalCase{"abrt", SIGABRT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 // The process state letter from /proc/PID/stat: 'T' when stopped.
 char process_state(pid_t pid) {

@@ -1,16 +1,16 @@
-#include "platform/host/stdin_reader.h"
+#include <rmkit/platform/host/stdin_reader.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/host/case_name.h"
+#include "tests/common/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;
@@ -105,7 +105,7 @@ TEST_P(StdinReaderFailure, ErrorsGiveNoBytesAndInterruptionsAreRetried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, StdinReaderFailure, ::testing::ValuesIn(failure_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 }  // namespace
 }  // namespace rmkit::host

@@ -1,16 +1,16 @@
-#include "platform/host/terminal_screen.h"
+#include <rmkit/platform/host/terminal_screen.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/host/case_name.h"
+#include "tests/common/case_name.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::PrintTo;
+using rmkit::testing::PrintTo;
 
 using testing::FakeOs;
 
@@ -76,7 +76,7 @@ TEST_P(TerminalScreenScroll, DrawsTheWindowAsThePageNowStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TerminalScreenScroll, ::testing::ValuesIn(scroll_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 struct AttributeCase {
     const char* name;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Attributes, AttributeSequence,
                                            AttributeCase{"yellow_on_red", 0x4E, "\x1b[0;1;33;41m"},
                                            AttributeCase{"black_on_grey", 0x70, "\x1b[0;30;47m"},
                                            AttributeCase{"cyan_on_black", 0x03, "\x1b[0;36;40m"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rmkit::testing::case_name);
 
 }  // namespace
 }  // namespace rmkit::host

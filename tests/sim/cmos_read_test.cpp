@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "clock/cmos.h"
-#include "clock/timing.h"
+#include <rmkit/clock/cmos.h>
+#include <rmkit/clock/timing.h>
 #include "sim_fixture.h"
-#include "test_time.h"
+#include "tests/common/test_time.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::local_ns;
+using rmkit::testing::PrintTo;
 
 constexpr uint16_t index_port = 0x70;
 constexpr uint16_t data_port = 0x71;

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include <rmkit/console/console.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::PrintTo;
 
 constexpr KeyCode key_a = KeyCode::of(0x1E, 'a');
 constexpr KeyCode key_b = KeyCode::of(0x30, 'b');

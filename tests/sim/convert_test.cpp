@@ -5,14 +5,18 @@
 #include <cstring>
 #include <string>
 
-#include "convert/decimal.h"
-#include "convert/parse.h"
-#include "data/data_block.h"
-#include "diag/hex.h"
+#include <rmkit/convert/binary.h>
+#include <rmkit/convert/case.h>
+#include <rmkit/convert/decimal.h>
+#include <rmkit/convert/parse.h>
+#include <rmkit/data/data_block.h>
+#include <rmkit/diag/hex.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::PrintTo;
 
 constexpr char guard = '\xEE';
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "data/data_block.h"
-#include "diag/dump.h"
+#include <rmkit/data/data_block.h>
+#include <rmkit/diag/dump.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::PrintTo;
 
 using DumpTest = SimTest;
 

@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "data/data_block.h"
-#include "diag/flags.h"
-#include "diag/quoted.h"
+#include <rmkit/data/data_block.h>
+#include <rmkit/diag/flags.h>
+#include <rmkit/diag/quoted.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::PrintTo;
 
 using FlagsLineTest = SimTest;
 using QuotedWalkTest = SimTest;

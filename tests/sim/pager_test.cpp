@@ -8,6 +8,8 @@
 namespace rmkit::sim::testing {
 namespace {
 
+using rmkit::testing::PrintTo;
+
 constexpr KeyCode key_page = KeyCode::of(0x39, ' ');
 constexpr size_t waits_per_run = 7;
 

@@ -1,7 +1,7 @@
 // Cursor and screen routines on the simulated video page.
 #include <string>
 
-#include "console/screen.h"
+#include <rmkit/console/screen.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {

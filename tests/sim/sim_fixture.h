@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "case_names.h"
-#include "data/data_block.h"
-#include "platform/sim/sim_pc.h"
+#include "tests/common/case_name.h"
+#include <rmkit/data/data_block.h>
+#include <rmkit/platform/sim/sim_pc.h>
 
 namespace rmkit::sim::testing {
 

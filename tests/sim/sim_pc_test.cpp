@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/data_block.h"
+#include <rmkit/data/data_block.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {

@@ -1,13 +1,16 @@
 // The refresh-toggle delay and the tick count on the simulated PC.
 #include <string>
 
-#include "clock/timing.h"
-#include "platform/devices/refresh_toggle.h"
+#include <rmkit/clock/timing.h>
+#include <rmkit/platform/devices/refresh_toggle.h>
 #include "sim_fixture.h"
-#include "test_time.h"
+#include "tests/common/test_time.h"
 
 namespace rmkit::sim::testing {
 namespace {
+
+using rmkit::testing::local_ns;
+using rmkit::testing::PrintTo;
 
 using devices::RefreshToggle;
 

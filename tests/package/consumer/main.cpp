@@ -1,7 +1,7 @@
 // Reads a number from standard input and writes it back in decimal,
 // hexadecimal and binary, then dumps the first line of the data block.
-#include "platform/host/host_main.h"
-#include "rmkit.h"
+#include <rmkit/platform/host/host_main.h>
+#include <rmkit/rmkit.h>
 
 namespace {
 

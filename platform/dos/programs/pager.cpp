@@ -1,5 +1,0 @@
-#include "app/pager.h"
-
-#include "platform/dos/program.h"
-
-void dos_program() { rmkit::pager_main(); }

@@ -1,0 +1,49 @@
+#include <rmkit/console/console.h>
+
+namespace rmkit {
+
+namespace {
+constexpr char carriage_return = '\r';
+}
+
+uint16_t con_text_length(const char* text) {
+    uint16_t length = 0;
+    while (text[length] != 0) ++length;
+    return length;
+}
+
+void con_write_bytes(const char* bytes, uint16_t count) {
+    platform().handle_write(stdout_handle, bytes, count);
+}
+
+void con_write_text(const char* text) { con_write_bytes(text, con_text_length(text)); }
+
+void con_write_char(uint8_t character) { platform().char_out(character); }
+
+uint16_t con_read_line(char* storage, uint16_t count) {
+    const uint16_t received = platform().handle_read(stdin_handle, storage, count);
+    if (count == 0) return received;
+    // The text ends at the first NUL or CR; with neither inside the storage the
+    // last byte becomes the end, so nothing beyond `count` is read or written.
+    uint16_t end = 0;
+    while (end < count - 1 && storage[end] != 0 && storage[end] != carriage_return) ++end;
+    storage[end] = 0;
+    return received;
+}
+
+namespace {
+void drain_keys() {
+    while (platform().key_ready()) platform().key_read();
+}
+}  // namespace
+
+KeyCode con_wait_key() {
+    drain_keys();
+    while (!platform().key_ready()) {
+    }
+    const KeyCode key = platform().key_read();
+    drain_keys();
+    return key;
+}
+
+}  // namespace rmkit

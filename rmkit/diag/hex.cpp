@@ -1,0 +1,22 @@
+#include <rmkit/diag/hex.h>
+
+#include <rmkit/data/data_block.h>
+
+namespace rmkit {
+
+namespace {
+// `digits` hexadecimal digits of `value`, most significant first, then NUL.
+void hex_text(uint32_t value, char* out, int digits) {
+    out[digits] = 0;
+    for (int position = digits - 1; position >= 0; --position) {
+        out[position] = data_block.hex_digits[value & 0xF];
+        value >>= 4;
+    }
+}
+}  // namespace
+
+void cvt_hex8(uint8_t value, char* out) { hex_text(value, out, 2); }
+void cvt_hex16(uint16_t value, char* out) { hex_text(value, out, 4); }
+void cvt_hex32(uint32_t value, char* out) { hex_text(value, out, 8); }
+
+}  // namespace rmkit

@@ -1,0 +1,24 @@
+#include <rmkit/diag/quoted.h>
+
+#include <rmkit/console/console.h>
+#include <rmkit/data/data_block.h>
+
+namespace rmkit {
+
+namespace {
+// A segment without a NUL ends the text after one full pass.
+constexpr uint32_t segment_bytes = 0x10000;
+}
+
+void dbg_print_quoted(uint16_t segment, uint16_t offset) {
+    con_write_text(data_block.open_quote);
+    SegAddr at{segment, offset};
+    for (uint32_t n = 0; n < segment_bytes; ++n, at = at.plus(1)) {
+        const char one[2] = {static_cast<char>(platform().mem_byte(at)), 0};
+        if (one[0] == 0) break;
+        con_write_text(one);
+    }
+    con_write_text(data_block.close_quote);
+}
+
+}  // namespace rmkit

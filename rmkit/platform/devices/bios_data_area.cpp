@@ -1,0 +1,35 @@
+#include <rmkit/platform/devices/bios_data_area.h>
+
+#include <rmkit/platform/pc_map.h>
+
+namespace rmkit::devices {
+
+namespace {
+constexpr unsigned bits_per_byte = 8;
+constexpr uint16_t dword_bytes = 4;
+
+uint8_t byte_of(uint32_t value, uint16_t index) {
+    return static_cast<uint8_t>(value >> (bits_per_byte * index));
+}
+}  // namespace
+
+uint8_t BiosDataArea::byte(uint16_t offset) const {
+    if (offset == pc::bda_cursor_column) return screen.cursor_column();
+    if (offset == pc::bda_cursor_row) return screen.cursor_row();
+    if (offset == pc::bda_midnight_flag) return timer.midnight_flag();
+    if (offset >= pc::bda_tick_count && offset < pc::bda_tick_count + dword_bytes) {
+        return byte_of(timer.tick_count(), static_cast<uint16_t>(offset - pc::bda_tick_count));
+    }
+    return memory.read(SegAddr{pc::bios_data_segment, offset});
+}
+
+uint32_t BiosDataArea::dword(uint16_t offset) const {
+    if (offset == pc::bda_tick_count) return timer.tick_count();
+    uint32_t value = 0;
+    for (uint16_t i = dword_bytes; i-- > 0;) {
+        value = (value << bits_per_byte) | byte(static_cast<uint16_t>(offset + i));
+    }
+    return value;
+}
+
+}  // namespace rmkit::devices

@@ -1,0 +1,24 @@
+// The BIOS data area (segment 0040h) as the BIOS keeps it up to date: page
+// 0's cursor from the text screen, the tick count and the midnight flag from
+// the timer, every other byte from memory.
+#pragma once
+
+#include <stdint.h>
+
+#include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/real_mode_memory.h>
+#include <rmkit/platform/devices/text_screen.h>
+
+namespace rmkit::devices {
+
+struct BiosDataArea {
+    const TextScreen& screen;
+    BiosTimer& timer;
+    const RealModeMemory& memory;
+
+    uint8_t byte(uint16_t offset) const;
+    // Low byte first; the tick count in one reading of the timer.
+    uint32_t dword(uint16_t offset) const;
+};
+
+}  // namespace rmkit::devices

@@ -1,0 +1,146 @@
+#include <rmkit/platform/devices/cmos_clock.h>
+
+#include <rmkit/platform/devices/local_time.h>
+
+namespace rmkit::devices {
+
+using namespace cmos;
+
+namespace {
+
+constexpr uint8_t register_mask = register_count - 1;   // 40h-7Fh alias 00h-3Fh
+constexpr uint8_t b_update_irq = 0x10;                  // UIE
+constexpr uint8_t c_irq = 0x80;                         // IRQF
+constexpr uint8_t decimal_base = 10;
+constexpr uint8_t nibble_bits = 4;
+constexpr uint8_t hours_per_half_day = 12;
+constexpr uint16_t years_per_century = 100;
+
+constexpr bool is_time_register(uint8_t reg) {
+    switch (reg) {
+    case reg_seconds:
+    case reg_minutes:
+    case reg_hours:
+    case reg_day_of_week:
+    case reg_day_of_month:
+    case reg_month:
+    case reg_year:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr uint8_t to_bcd(uint8_t value) {
+    return static_cast<uint8_t>((value / decimal_base) << nibble_bits | value % decimal_base);
+}
+
+// Update cycles that have ended by `ns`; one ends update_ns after each second boundary.
+constexpr uint64_t updates_ended_by(uint64_t ns) {
+    return ns < update_ns ? 0 : (ns - update_ns) / ns_per_second + 1;
+}
+
+}  // namespace
+
+CmosClock::CmosClock(Clock& clock) : clock_(clock) {
+    registers_[reg_a] = a_default;
+    registers_[reg_b] = b_default;
+    registers_[reg_d] = d_valid;
+    const uint64_t now = clock_.now_ns();
+    registers_[reg_century] = to_bcd(static_cast<uint8_t>(local_time_at(now).year / years_per_century));
+    flags_since_ns_ = now;
+}
+
+void CmosClock::write_index(uint8_t port70_value) {
+    selected_ = port70_value & index_select_mask;
+    nmi_masked_ = (port70_value & index_nmi_off) != 0;
+}
+
+bool CmosClock::update_in_progress() {
+    if (halted()) return false;
+    const uint64_t in_second = clock_.now_ns() % ns_per_second;
+    return in_second >= ns_per_second - uip_lead_ns || in_second < update_ns;
+}
+
+uint64_t CmosClock::shown_time_ns() {
+    if (halted()) return frozen_ns_;
+    const uint64_t now = clock_.now_ns();
+    return now < update_ns ? 0 : now - update_ns;
+}
+
+uint8_t CmosClock::encode(uint8_t value) const {
+    return (registers_[reg_b] & b_binary) ? value : to_bcd(value);
+}
+
+uint8_t CmosClock::encode_hours(uint8_t hours) const {
+    if (registers_[reg_b] & b_24_hour) return encode(hours);
+    // In the 12-hour clock midnight and noon are 12, and bit 7 marks the afternoon.
+    const uint8_t on_dial = hours % hours_per_half_day == 0 ? hours_per_half_day
+                                                            : hours % hours_per_half_day;
+    return static_cast<uint8_t>(encode(on_dial) | (hours >= hours_per_half_day ? hour_pm : 0));
+}
+
+uint8_t CmosClock::read_time_register(uint8_t reg) {
+    const LocalTime time = local_time_at(shown_time_ns());
+    switch (reg) {
+    case reg_seconds:
+        return encode(time.second);
+    case reg_minutes:
+        return encode(time.minute);
+    case reg_hours:
+        return encode_hours(time.hour);
+    case reg_day_of_week:
+        return encode(static_cast<uint8_t>(time.weekday + 1));   // 1 = Sunday
+    case reg_day_of_month:
+        return encode(time.day);
+    case reg_month:
+        return encode(time.month);
+    default:
+        return encode(static_cast<uint8_t>(time.year % years_per_century));
+    }
+}
+
+uint8_t CmosClock::read_status_c() {
+    const uint64_t now = clock_.now_ns();
+    uint8_t flags = 0;
+    if (!halted() && updates_ended_by(now) > updates_ended_by(flags_since_ns_)) {
+        flags = c_update_ended;
+        if (registers_[reg_b] & b_update_irq) flags |= c_irq;
+    }
+    flags_since_ns_ = now;   // reading C clears it
+    return flags;
+}
+
+uint8_t CmosClock::read_data() {
+    const uint8_t reg = selected_ & register_mask;
+    if (is_time_register(reg)) return read_time_register(reg);
+    switch (reg) {
+    case reg_a:
+        return static_cast<uint8_t>((registers_[reg_a] & ~a_uip) | (update_in_progress() ? a_uip : 0));
+    case reg_c:
+        return read_status_c();
+    default:
+        return registers_[reg];
+    }
+}
+
+void CmosClock::write_status_b(uint8_t value) {
+    const bool halting = (value & b_set) != 0;
+    if (halting && !halted()) frozen_ns_ = shown_time_ns();
+    if (!halting && halted()) flags_since_ns_ = clock_.now_ns();
+    registers_[reg_b] = value;
+}
+
+void CmosClock::write_data(uint8_t value) {
+    const uint8_t reg = selected_ & register_mask;
+    // The time registers follow the Clock alone; C and D are read-only.
+    if (is_time_register(reg) || reg == reg_c || reg == reg_d) return;
+    if (reg == reg_b) {
+        write_status_b(value);
+        return;
+    }
+    if (reg == reg_a) value &= static_cast<uint8_t>(~a_uip);
+    registers_[reg] = value;
+}
+
+}  // namespace rmkit::devices

@@ -1,0 +1,84 @@
+// MC146818-compatible real-time clock and CMOS RAM behind ports 70h/71h.
+// Time and date come from the Clock it is given, never from anywhere else.
+// Status A bit 7 (update in progress) is computed from the position in the
+// second when A is read: high from 244 us before each second boundary until
+// the update ends 1984 us after it. The time registers show the new second
+// once that update has ended.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+
+#include <rmkit/platform/devices/clock.h>
+
+namespace rmkit::devices {
+
+namespace cmos {
+inline constexpr uint8_t reg_seconds = 0x00;
+inline constexpr uint8_t reg_seconds_alarm = 0x01;
+inline constexpr uint8_t reg_minutes = 0x02;
+inline constexpr uint8_t reg_minutes_alarm = 0x03;
+inline constexpr uint8_t reg_hours = 0x04;
+inline constexpr uint8_t reg_hours_alarm = 0x05;
+inline constexpr uint8_t reg_day_of_week = 0x06;
+inline constexpr uint8_t reg_day_of_month = 0x07;
+inline constexpr uint8_t reg_month = 0x08;
+inline constexpr uint8_t reg_year = 0x09;
+inline constexpr uint8_t reg_a = 0x0A;
+inline constexpr uint8_t reg_b = 0x0B;
+inline constexpr uint8_t reg_c = 0x0C;
+inline constexpr uint8_t reg_d = 0x0D;
+inline constexpr uint8_t reg_century = 0x32;
+inline constexpr uint8_t register_count = 64;
+
+inline constexpr uint8_t a_uip = 0x80;
+inline constexpr uint8_t a_default = 0x26;   // 32.768 kHz divider, 1024 Hz rate
+inline constexpr uint8_t b_set = 0x80;
+inline constexpr uint8_t b_binary = 0x04;    // DM: binary instead of BCD
+inline constexpr uint8_t b_24_hour = 0x02;
+inline constexpr uint8_t b_default = b_24_hour;
+inline constexpr uint8_t c_update_ended = 0x10;   // UF
+inline constexpr uint8_t d_valid = 0x80;          // VRT: battery good
+inline constexpr uint8_t hour_pm = 0x80;          // 12-hour mode
+
+inline constexpr uint64_t uip_lead_ns = 244 * ns_per_us;      // UIP before the boundary
+inline constexpr uint64_t update_ns = 1984 * ns_per_us;       // update after it
+
+inline constexpr uint8_t index_select_mask = 0x7F;   // port 70h bits 0-6
+inline constexpr uint8_t index_nmi_off = 0x80;       // port 70h bit 7
+}  // namespace cmos
+
+class CmosClock {
+public:
+    explicit CmosClock(Clock& clock);
+
+    void write_index(uint8_t port70_value);   // bits 0-6 select, bit 7 holds off NMI
+    uint8_t read_data();                      // port 71h: the register selected last
+    void write_data(uint8_t value);
+
+    uint8_t selected() const { return selected_; }   // bits 0-6 of the last index write
+    bool nmi_masked() const { return nmi_masked_; }
+
+    // Whether the update-in-progress window covers this moment (false while
+    // updates are halted).
+    bool update_in_progress();
+
+private:
+    uint64_t shown_time_ns();   // the time the registers show
+    uint8_t read_time_register(uint8_t reg);
+    uint8_t read_status_c();
+    uint8_t encode(uint8_t value) const;
+    uint8_t encode_hours(uint8_t hours) const;
+    bool halted() const { return (registers_[cmos::reg_b] & cmos::b_set) != 0; }
+    void write_status_b(uint8_t value);
+
+    Clock& clock_;
+    std::array<uint8_t, cmos::register_count> registers_{};
+    uint8_t selected_ = cmos::reg_d;
+    bool nmi_masked_ = false;
+    uint64_t frozen_ns_ = 0;          // shown time while SET halts updates
+    uint64_t flags_since_ns_ = 0;     // status C covers updates after this
+};
+
+}  // namespace rmkit::devices

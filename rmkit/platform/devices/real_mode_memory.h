@@ -1,0 +1,54 @@
+// The 1 MiB address space of a real-mode PC. One region can be mapped live
+// onto storage the program owns (the toolkit data block), so a read there
+// sees that storage as it stands at the moment of the read.
+#pragma once
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include <rmkit/platform/port.h>
+
+namespace rmkit::devices {
+
+class RealModeMemory {
+public:
+    static constexpr uint32_t size = uint32_t{1} << 20;
+
+    RealModeMemory();
+
+    // segment * 16 + offset; an address past 1 MiB wraps to 0, as on an 8086.
+    static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
+
+    uint8_t read(SegAddr at) const {
+        const uint32_t address = linear(at);
+        if (const uint8_t* live = live_byte(address)) return *live;
+        return ram_[address];
+    }
+    void write(SegAddr at, uint8_t value);
+
+    // From now on the `length` bytes from segment:0 on are `bytes`, reached
+    // under every segment:offset pair that names them. A later call replaces
+    // the mapping.
+    void map_live(uint16_t segment, uint8_t* bytes, uint32_t length);
+
+private:
+    uint8_t* live_byte(uint32_t linear_address) const {
+        // Unsigned subtraction: addresses below the base come out huge.
+        const uint32_t index = linear_address - live_base_;
+        return index < live_length_ ? live_bytes_ + index : nullptr;
+    }
+
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { free(bytes); }
+    };
+    // From calloc, so untouched pages cost nothing: a program that looks at a
+    // few segments does not pay for clearing the whole megabyte.
+    std::unique_ptr<uint8_t[], FreeBytes> ram_;
+    uint32_t live_base_ = 0;
+    uint8_t* live_bytes_ = nullptr;
+    uint32_t live_length_ = 0;
+};
+
+}  // namespace rmkit::devices

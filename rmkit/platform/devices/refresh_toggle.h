@@ -1,0 +1,37 @@
+// System control port B (61h). Bit 4 is the memory-refresh toggle, which on
+// an AT changes level with each refresh request (PIT channel 1, count 18):
+// a pure function of the clock, so polling it faster or slower never changes
+// when it flips.
+#pragma once
+
+#include <stdint.h>
+
+#include <rmkit/platform/devices/clock.h>
+
+namespace rmkit::devices {
+
+class RefreshToggle {
+public:
+    static constexpr uint64_t level_ns = 15'085;   // 18 / 1,193,182 Hz
+    static constexpr uint8_t toggle_bit = 0x10;
+    static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
+
+    explicit RefreshToggle(Clock& clock) : clock_(clock) {}
+
+    uint8_t read_port_b();
+    void write_port_b(uint8_t value);   // keeps the writable control bits
+
+    // A stopped toggle holds the level it had when it stopped.
+    void set_running(bool running);
+    bool running() const { return running_; }
+
+private:
+    bool level_now();
+
+    Clock& clock_;
+    bool running_ = true;
+    bool held_level_ = false;
+    uint8_t control_ = 0;
+};
+
+}  // namespace rmkit::devices

@@ -1,0 +1,89 @@
+#include <rmkit/platform/devices/text_screen.h>
+
+#include <algorithm>
+#include <cassert>
+
+namespace rmkit::devices {
+
+namespace {
+constexpr uint8_t carriage_return = 0x0D;
+constexpr uint8_t line_feed_byte = 0x0A;
+constexpr uint8_t backspace = 0x08;
+constexpr uint8_t bell = 0x07;
+}  // namespace
+
+TextScreen::TextScreen(uint8_t rows) : rows_(rows), cells_(size_t{rows} * columns, blank_cell) {}
+
+Cell& TextScreen::at(uint8_t row, uint8_t column) {
+    assert(row < rows_ && column < columns);
+    return cells_[size_t{row} * columns + column];
+}
+
+Cell TextScreen::cell(uint8_t row, uint8_t column) const {
+    assert(row < rows_ && column < columns);
+    return cells_[size_t{row} * columns + column];
+}
+
+void TextScreen::set_cursor(uint8_t row, uint8_t column) {
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+void TextScreen::line_feed() {
+    if (cursor_row_ + 1 < rows_) {
+        ++cursor_row_;
+        return;
+    }
+    const uint8_t last_row = static_cast<uint8_t>(rows_ - 1);
+    scroll_up(1, 0, 0, last_row, columns - 1, normal_attribute);
+    cursor_row_ = last_row;
+}
+
+void TextScreen::put(uint8_t byte) {
+    switch (byte) {
+    case carriage_return:
+        cursor_column_ = 0;
+        return;
+    case line_feed_byte:
+        line_feed();
+        return;
+    case backspace:
+        if (cursor_column_ > 0) --cursor_column_;
+        return;
+    case bell:
+        return;
+    default:
+        break;
+    }
+    // Teletype output keeps the cell's attribute and replaces its character.
+    if (cursor_row_ < rows_ && cursor_column_ < columns) at(cursor_row_, cursor_column_).character = byte;
+    ++cursor_column_;
+    if (cursor_column_ >= columns) {
+        cursor_column_ = 0;
+        line_feed();
+    }
+}
+
+void TextScreen::blank(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
+    scroll_up(0, top, left, bottom, right, attribute);
+}
+
+void TextScreen::scroll_up(uint8_t lines, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
+                           uint8_t attribute) {
+    const int last_row = std::min<int>(bottom, rows_ - 1);
+    const int last_column = std::min<int>(right, columns - 1);
+    if (top > last_row || left > last_column) return;
+    const int height = last_row - top + 1;
+    const int shift = (lines == 0 || lines >= height) ? height : lines;
+    for (int row = top; row <= last_row; ++row) {
+        const int source = row + shift;
+        for (int column = left; column <= last_column; ++column) {
+            Cell& target = at(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
+            target = source <= last_row
+                         ? at(static_cast<uint8_t>(source), static_cast<uint8_t>(column))
+                         : Cell{blank_character, attribute};
+        }
+    }
+}
+
+}  // namespace rmkit::devices

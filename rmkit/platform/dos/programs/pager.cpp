@@ -1,0 +1,5 @@
+#include "app/pager.h"
+
+#include <rmkit/platform/dos/program.h>
+
+void dos_program() { rmkit::pager_main(); }

@@ -1,0 +1,170 @@
+#include <rmkit/platform/host/host_port.h>
+
+#include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+namespace rmkit::host {
+
+namespace {
+
+constexpr int stdin_fd = 0;
+constexpr int stdout_fd = 1;
+constexpr int stderr_fd = 2;
+constexpr uint16_t stderr_handle = 2;
+
+
+bool is_terminal(Os& os, int fd) {
+    termios modes{};
+    return os.tcgetattr(fd, &modes) == 0;
+}
+
+}  // namespace
+
+HostPort::HostPort(Os& os)
+    : os_(os),
+      output_(os, stdout_fd),
+      output_is_terminal_(is_terminal(os, stdout_fd)),
+      stdin_(os, stdin_fd, is_terminal(os, stdin_fd)),
+      modes_(os) {}
+
+void HostPort::start(bool needs_keyboard) {
+    // A reader that leaves shows up as EPIPE on the write, not as a signal.
+    ::signal(SIGPIPE, SIG_IGN);
+    const bool have_terminal = modes_.open(keyboard_terminal);
+    if (!have_terminal && needs_keyboard) {
+        const std::string reason = strerror(errno);
+        fail(("cannot open " + std::string(keyboard_terminal) + " (" + reason +
+              "): keys need a terminal")
+                 .c_str(),
+             exit_no_terminal);
+    }
+    if (output_is_terminal_) {
+        screen_.emplace(&output_, true);
+    } else if (have_terminal) {
+        terminal_output_.emplace(os_, modes_.fd());
+        screen_.emplace(&*terminal_output_, false);
+    } else {
+        screen_.emplace(nullptr, false);
+    }
+}
+
+void HostPort::finish() {
+    flush_output();
+    if (terminal_output_) terminal_output_->flush();
+    modes_.restore();
+}
+
+void HostPort::end(int status) {
+    finish();
+    exit(status);
+}
+
+void HostPort::fail(const char* message, int status) {
+    finish();
+    const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
+    write_all(os_, stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    exit(status);
+}
+
+void HostPort::check(WriteOutcome outcome) {
+    if (outcome != WriteOutcome::closed_pipe) return;
+    // Nobody reads any more: end quietly, without the bytes still buffered.
+    output_closed_ = true;
+    end(exit_closed_pipe);
+}
+
+void HostPort::flush_output() {
+    if (!output_closed_) check(output_.flush());
+}
+
+void HostPort::char_out(uint8_t character) { write_out(&character, 1); }
+
+void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (handle == stdout_handle) return write_out(data, count);
+    // Standard error is the only other handle a program starts with; any
+    // other number is no open file of the program's, whatever descriptor of
+    // the host's it happens to match, so its bytes go nowhere, as a DOS
+    // write on an invalid handle.
+    if (handle != stderr_handle) return;
+    flush_output();   // keeps the order with standard output
+    write_all(os_, stderr_fd, data, count);
+}
+
+uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
+    if (handle != stdin_handle) return 0;
+    flush_output();
+    auto* bytes = static_cast<uint8_t*>(storage);
+    if (stdin_.is_terminal() && !stdin_.holds_line()) {
+        // The line is typed and edited on the terminal, which may be the
+        // keyboard in raw mode: cooked for as long as the line takes.
+        TerminalModes::CookedScope cooked(modes_);
+        return stdin_.read(bytes, count);
+    }
+    return stdin_.read(bytes, count);
+}
+
+void HostPort::terminate(uint8_t exit_code) { end(exit_code); }
+
+Keyboard& HostPort::keyboard() {
+    if (!keyboard_) {
+        if (!modes_.is_open()) {
+            fail(("no terminal to read keys from: cannot open " + std::string(keyboard_terminal))
+                     .c_str(),
+                 exit_no_terminal);
+        }
+        keyboard_.emplace(os_, modes_.fd());
+    }
+    modes_.go_raw();
+    return *keyboard_;
+}
+
+void HostPort::pump_keys(int wait_ms) {
+    if (keyboard().pump(wait_ms) == Keyboard::Outcome::terminal_gone) {
+        fail("the terminal has gone away", exit_terminal_lost);
+    }
+}
+
+bool HostPort::key_ready() {
+    flush_output();
+    if (keyboard().queue().empty()) pump_keys(key_ready_wait_ms);
+    return !keyboard().queue().empty();
+}
+
+KeyCode HostPort::key_read() {
+    flush_output();
+    while (keyboard().queue().empty()) pump_keys(Keyboard::wait_forever);
+    return keyboard().queue().pop();
+}
+
+void HostPort::cursor_set(uint8_t, uint8_t row, uint8_t column) {
+    check(screen_->set_cursor(row, column));
+}
+
+void HostPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                            uint8_t bottom, uint8_t right) {
+    check(screen_->scroll_up(lines, attribute, top, left, bottom, right));
+}
+
+devices::BiosDataArea HostPort::data_area() {
+    return devices::BiosDataArea{screen_->page(), hardware_.timer(), hardware_.memory()};
+}
+
+uint8_t HostPort::bda_byte(uint16_t offset) { return data_area().byte(offset); }
+
+uint32_t HostPort::bda_dword(uint16_t offset) { return data_area().dword(offset); }
+
+uint8_t HostPort::port_in(uint16_t port) { return hardware_.port_in(port); }
+void HostPort::port_out(uint16_t port, uint8_t value) { hardware_.port_out(port, value); }
+void HostPort::interrupts_off() { hardware_.timer().interrupts_off(); }
+void HostPort::interrupts_on() { hardware_.timer().interrupts_on(); }
+void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
+uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
+uint16_t HostPort::flags_word() { return processor_flags(); }
+uint16_t HostPort::data_segment() { return data_block_segment; }
+
+}  // namespace rmkit::host

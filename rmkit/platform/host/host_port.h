@@ -1,0 +1,100 @@
+// The PC services on a POSIX terminal. Standard output and input are fds 1
+// and 0; keys come from the controlling terminal /dev/tty, so both can be
+// redirected. All output waits in one buffer that goes out before every wait
+// for a key or a line and when the program ends.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <optional>
+
+#include <rmkit/platform/devices/bios_data_area.h>
+#include <rmkit/platform/host/host_hardware.h>
+#include <rmkit/platform/host/keyboard.h>
+#include <rmkit/platform/host/os.h>
+#include <rmkit/platform/host/output_buffer.h>
+#include <rmkit/platform/host/stdin_reader.h>
+#include <rmkit/platform/host/terminal_modes.h>
+#include <rmkit/platform/host/terminal_screen.h>
+#include <rmkit/platform/port.h>
+
+namespace rmkit::host {
+
+// Exit statuses of the host's own endings (a program's own status can be any
+// of 0-255, so these may also mean that).
+inline constexpr int exit_no_terminal = 69;     // keys wanted, no controlling terminal
+inline constexpr int exit_terminal_lost = 74;   // the keyboard terminal went away
+inline constexpr int exit_closed_pipe = 141;    // standard output's reader left, as a shell
+                                                // reports a program that SIGPIPE ended
+
+inline constexpr const char* keyboard_terminal = "/dev/tty";
+
+class HostPort final : public PlatformPort {
+public:
+    // While nothing is queued, key_ready waits this long for a key before
+    // answering no, so a program asking in a loop sleeps instead of spinning.
+    static constexpr int key_ready_wait_ms = 10;
+
+    explicit HostPort(Os& os);
+
+    // Opens the keyboard terminal. When `needs_keyboard` and there is none,
+    // ends at once with one line on standard error and exit_no_terminal, so a
+    // program that cannot take keys fails before it writes anything.
+    void start(bool needs_keyboard);
+
+    // Writes out what is buffered and puts the terminal back.
+    void finish();
+    [[noreturn]] void end(int status);
+
+    void char_out(uint8_t character) override;
+    uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
+    void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
+    [[noreturn]] void terminate(uint8_t exit_code) override;
+    bool key_ready() override;
+    KeyCode key_read() override;
+    void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
+    void window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+    uint8_t bda_byte(uint16_t offset) override;
+    uint32_t bda_dword(uint16_t offset) override;
+    uint8_t port_in(uint16_t port) override;
+    void port_out(uint16_t port, uint8_t value) override;
+    void interrupts_off() override;
+    void interrupts_on() override;
+    void io_pause() override;
+    uint8_t mem_byte(SegAddr at) override;
+    uint16_t flags_word() override;
+    uint16_t data_segment() override;
+
+    // The real-mode memory behind mem_byte, for programs that lay out memory
+    // before they run (the dump benchmarks fill a segment this way).
+    devices::RealModeMemory& memory() { return hardware_.memory(); }
+
+private:
+    // Inline: the memory dump makes dozens of these writes a line.
+    void write_out(const uint8_t* bytes, size_t count) {
+        if (output_is_terminal_ && screen_) screen_->track(bytes, count);
+        const WriteOutcome outcome = output_.append(bytes, count);
+        if (outcome != WriteOutcome::done) check(outcome);
+    }
+    void flush_output();
+    devices::BiosDataArea data_area();
+    void check(WriteOutcome outcome);
+    Keyboard& keyboard();
+    void pump_keys(int wait_ms);
+    [[noreturn]] void fail(const char* message, int status);
+
+    Os& os_;
+    OutputBuffer output_;
+    bool output_closed_ = false;
+    bool output_is_terminal_;
+    StdinReader stdin_;
+    TerminalModes modes_;
+    std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere
+    std::optional<TerminalScreen> screen_;
+    std::optional<Keyboard> keyboard_;
+    HostHardware hardware_;
+};
+
+}  // namespace rmkit::host

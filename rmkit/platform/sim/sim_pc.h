@@ -1,0 +1,132 @@
+// A simulated PC/AT under DOS for running the toolkit deterministically: a
+// virtual clock that every platform call advances, the device models on that
+// clock, a scripted keyboard and standard input, and a record of all output
+// and of every call.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/cmos_clock.h>
+#include <rmkit/platform/devices/key_queue.h>
+#include <rmkit/platform/devices/real_mode_memory.h>
+#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/text_screen.h>
+#include <rmkit/platform/devices/virtual_clock.h>
+#include <rmkit/platform/port.h>
+#include <rmkit/platform/sim/call_log.h>
+#include <rmkit/platform/sim/key_script.h>
+#include <rmkit/platform/sim/sim_config.h>
+#include <rmkit/platform/sim/standard_input.h>
+
+namespace rmkit::sim {
+
+class SimPc final : public PlatformPort {
+public:
+    // A freshly started machine: the data block is put back to its initial
+    // content and mapped live at (config.data_segment, 0).
+    explicit SimPc(const SimConfig& config = {});
+
+    // --- Script ---
+    // The key reaches the BIOS queue at that virtual time (dropped if full).
+    void type_at(uint64_t virtual_ns, KeyCode key);
+    // The key reaches the queue once the program waits for one: right after
+    // the second of two back-to-back key_ready calls that both found the queue
+    // empty, or at once when key_read finds it empty. One key per wait, in
+    // the order given.
+    void type_when_waited(KeyCode key);
+    // One line typed at the console (without its Enter).
+    void console_input(std::string line);
+    // Standard input becomes a file holding these bytes (appended on each call).
+    void redirected_input(std::string bytes);
+    void set_flags(uint16_t flags) { flags_ = flags; }
+
+    // --- Record ---
+    // Bytes of char_out and of handle_write on handles 1 and 2, in order.
+    const std::string& output() const { return output_; }
+    const std::vector<Call>& calls() const { return calls_; }
+    // The bytes a char_out or handle_write call put into output(); empty for others.
+    std::string_view written(const Call& call) const;
+    // Forgets the output and the call log (the screen and devices keep their state).
+    void clear_record();
+    std::optional<uint8_t> exit_status() const { return exit_status_; }
+    bool stalled() const { return stalled_; }
+
+    // --- Devices ---
+    uint64_t now_ns() { return clock_.now_ns(); }
+    devices::VirtualClock& clock() { return clock_; }
+    devices::RealModeMemory& memory() { return memory_; }
+    devices::KeyQueue& keys() { return keys_; }
+    devices::CmosClock& cmos() { return cmos_; }
+    devices::RefreshToggle& refresh_toggle() { return toggle_; }
+    devices::BiosTimer& timer() { return timer_; }
+    const devices::TextScreen& screen() const { return screen_; }
+    const SimConfig& config() const { return config_; }
+
+    // --- PlatformPort ---
+    void char_out(uint8_t character) override;
+    uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
+    void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
+    [[noreturn]] void terminate(uint8_t exit_code) override;
+    bool key_ready() override;
+    KeyCode key_read() override;
+    void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
+    void window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+    uint8_t bda_byte(uint16_t offset) override;
+    uint32_t bda_dword(uint16_t offset) override;
+    uint8_t port_in(uint16_t port) override;
+    void port_out(uint16_t port, uint8_t value) override;
+    void interrupts_off() override;
+    void interrupts_on() override;
+    void io_pause() override;
+    uint8_t mem_byte(SegAddr at) override;
+    uint16_t flags_word() override;
+    uint16_t data_segment() override;
+
+private:
+    void begin(Op op, uint64_t cost_ns);
+    void log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at = 0);
+    uint32_t show(std::string_view bytes);
+    [[noreturn]] void stall();
+
+    SimConfig config_;
+    devices::VirtualClock clock_;
+    devices::RealModeMemory memory_;
+    devices::KeyQueue keys_;
+    devices::CmosClock cmos_;
+    devices::RefreshToggle toggle_;
+    devices::BiosTimer timer_;
+    devices::TextScreen screen_;
+    KeyScript script_;
+    StandardInput input_;
+    uint16_t flags_;
+
+    std::string output_;
+    std::vector<Call> calls_;
+    std::optional<uint8_t> exit_status_;
+    bool stalled_ = false;
+    uint32_t empty_polls_ = 0;      // back-to-back key_ready calls that found no key
+    uint64_t empty_since_ns_ = 0;   // when that stretch began
+};
+
+// How a run on the simulated PC ended.
+struct RunResult {
+    std::optional<uint8_t> exit_status;   // set when the program called terminate
+    bool stalled = false;                 // it waited for input the script never gives
+};
+
+// Installs `pc` as the platform, runs `entry` until it terminates, stalls or
+// returns, and says how it ended.
+RunResult run_program(SimPc& pc, void (*entry)());
+
+// The same for any callable, such as a lambda calling one routine with arguments.
+RunResult run_routine(SimPc& pc, const std::function<void()>& routine);
+
+}  // namespace rmkit::sim

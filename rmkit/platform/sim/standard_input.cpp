@@ -1,0 +1,48 @@
+#include <rmkit/platform/sim/standard_input.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace rmkit::sim {
+
+namespace {
+constexpr const char* line_end = "\r\n";
+}
+
+void StandardInput::type_line(std::string line) {
+    // The DOS line editor refuses characters past its buffer.
+    if (line.size() > max_console_line) line.resize(max_console_line);
+    typed_.push_back(std::move(line) + line_end);
+}
+
+void StandardInput::redirect(std::string bytes) {
+    redirected_ = true;
+    file_ += bytes;
+}
+
+std::optional<uint16_t> StandardInput::read(uint8_t* storage, uint16_t count) {
+    echoed_.clear();
+    std::string_view source;
+    if (redirected_) {
+        source = std::string_view(file_).substr(file_at_);
+    } else {
+        if (count == 0) return 0;
+        if (pending_.empty()) {
+            if (typed_.empty()) return std::nullopt;
+            pending_ = std::move(typed_.front());
+            typed_.pop_front();
+            echoed_ = pending_;
+        }
+        source = pending_;
+    }
+    const size_t taken = std::min<size_t>(count, source.size());
+    std::memcpy(storage, source.data(), taken);
+    if (redirected_) {
+        file_at_ += taken;
+    } else {
+        pending_.erase(0, taken);
+    }
+    return static_cast<uint16_t>(taken);
+}
+
+}  // namespace rmkit::sim

@@ -1,0 +1,125 @@
+// The BIOS timer count and the refresh toggle on their own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/virtual_clock.h>
+#include "tests/common/case_name.h"
+#include "tests/common/test_time.h"
+
+namespace rmkit::devices::testing {
+namespace {
+
+using rmkit::testing::local_ns;
+
+using rmkit::testing::PrintTo;
+
+using devices::BiosTimer;
+using devices::RefreshToggle;
+using devices::VirtualClock;
+using devices::ns_per_ms;
+using devices::ns_per_second;
+
+struct StartCase {
+    const char* name;
+    uint64_t at_ns;
+    uint32_t ticks;
+};
+
+class TimerStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(TimerStartTest, CountStartsAtTheTicksSinceMidnight) {
+    VirtualClock clock(GetParam().at_ns);
+    BiosTimer timer(clock);
+    EXPECT_EQ(timer.tick_count(), GetParam().ticks);
+    EXPECT_EQ(timer.midnight_flag(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, TimerStartTest,
+                         ::testing::Values(StartCase{"midnight", local_ns(2025, 6, 14, 0, 0, 0), 0},
+                                           StartCase{"one_second", local_ns(2025, 6, 14, 0, 0, 1), 18},
+                                           StartCase{"noon", local_ns(2025, 6, 14, 12, 0, 0), 786521},
+                                           StartCase{"last_second", local_ns(2025, 6, 14, 23, 59, 59), 1573024}),
+                         ::testing::PrintToStringParamName());
+
+TEST(BiosTimerTest, CountWrapsAt1800B0hAndSetsTheMidnightFlag) {
+    VirtualClock clock(local_ns(2025, 6, 14, 23, 59, 59, 800 * ns_per_ms));
+    BiosTimer timer(clock);
+    EXPECT_EQ(timer.tick_count(), 0x1800AFu);
+    clock.advance(100 * ns_per_ms);
+    EXPECT_EQ(timer.tick_count(), 0u);
+    EXPECT_EQ(timer.midnight_flag(), 1);
+    // The count runs on from the wrap across the calendar's midnight.
+    clock.advance(1000 * ns_per_ms);
+    EXPECT_EQ(timer.tick_count(), 19u);
+    EXPECT_EQ(timer.midnight_flag(), 1);
+}
+
+TEST(BiosTimerTest, MaskedStretchLosesAllTicksButTheOneLatched) {
+    VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
+    BiosTimer reference(clock);
+    BiosTimer masked(clock);
+    masked.interrupts_off();
+    const uint32_t before = masked.tick_count();
+    clock.advance(ns_per_second);
+    EXPECT_EQ(masked.tick_count(), before);
+    EXPECT_FALSE(masked.interrupts_enabled());
+    masked.interrupts_on();
+    EXPECT_EQ(masked.tick_count(), before + 1);
+    const uint32_t ticks_in_stretch = reference.tick_count() - before;
+    EXPECT_GE(ticks_in_stretch, 18u);
+    clock.advance(ns_per_second);
+    EXPECT_EQ(reference.tick_count() - masked.tick_count(), ticks_in_stretch - 1);
+}
+
+TEST(BiosTimerTest, MaskedStretchWithinOneTickLosesNothing) {
+    VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
+    BiosTimer reference(clock);
+    BiosTimer masked(clock);
+    masked.interrupts_off();
+    clock.advance(ns_per_ms);   // ticks are 54.9 ms apart; 10:00:00 is 24.6 ms past one
+    masked.interrupts_on();
+    clock.advance(ns_per_second);
+    EXPECT_EQ(masked.tick_count(), reference.tick_count());
+}
+
+struct LevelCase {
+    uint64_t at_ns;
+    uint8_t bit4;
+};
+
+TEST(RefreshToggleTest, Bit4LevelIsAFunctionOfTime) {
+    constexpr LevelCase cases[] = {{0, 0},          {15'084, 0},      {15'085, 0x10}, {30'169, 0x10},
+                                   {30'170, 0},     {45'255, 0x10},   {1'000'000'000'000, 0x10}};
+    for (const LevelCase& c : cases) {
+        VirtualClock clock(c.at_ns);
+        RefreshToggle toggle(clock);
+        // Reading never flips it: every read at one moment agrees.
+        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, c.bit4) << c.at_ns;
+    }
+}
+
+TEST(RefreshToggleTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
+    VirtualClock clock(RefreshToggle::level_ns);   // level 1
+    RefreshToggle toggle(clock);
+    toggle.set_running(false);
+    for (int step = 0; step < 5; ++step) {
+        clock.advance(RefreshToggle::level_ns);
+        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, RefreshToggle::toggle_bit);
+    }
+    toggle.set_running(true);   // now at level index 6: low
+    EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, 0);
+}
+
+TEST(RefreshToggleTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {
+    VirtualClock clock(0);
+    RefreshToggle toggle(clock);
+    toggle.write_port_b(0xFF);
+    EXPECT_EQ(toggle.read_port_b(), RefreshToggle::control_bits);
+}
+
+}  // namespace
+}  // namespace rmkit::devices::testing
