@@ -35,6 +35,7 @@ struct KeyCode {
 // DOS standard handles.
 inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
+inline constexpr uint16_t stderr_handle = 2;
 
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.
