@@ -7,10 +7,11 @@
 namespace rmkit::dostest {
 namespace {
 
-// The pager, its data block included, fits in four kilobytes.
-constexpr uintmax_t pager_size_limit = 4096;
+// The pager fits in two and a half kilobytes: its data block's texts are in
+// the file, the block's zero tail is not.
+constexpr uintmax_t pager_size_limit = 2560;
 
-TEST(DosImages, PagerFitsInFourKilobytes) {
+TEST(DosImages, PagerFitsInTwoAndAHalfKilobytes) {
     const auto pager = dos_program_dir() / "PAGER.COM";
     ASSERT_TRUE(std::filesystem::exists(pager));
     EXPECT_LE(std::filesystem::file_size(pager), pager_size_limit);

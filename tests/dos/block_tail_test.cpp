@@ -1,0 +1,33 @@
+// The data block's zero tail is no part of the .COM file: the start-up clears
+// it. Two runs in one DOSBox session, the first leaving the tail dirty in the
+// memory the second is loaded into, must both start with it zero.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/dos/child_process.h"
+#include "tests/dos/dosbox_run.h"
+
+namespace rmkit::dostest {
+namespace {
+
+constexpr milliseconds run_limit{60'000};
+
+TEST(DosBlockTail, IsZeroAtEntryAfterAProgramLeftItDirty) {
+    if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
+    DosDrive drive;
+    drive.copy_program("BLKTAIL.COM");
+    const auto config = drive.write_config({"BLKTAIL.COM>FIRST.TXT", "BLKTAIL.COM>SECOND.TXT"});
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+    ASSERT_TRUE(dosbox.wait_for(run_limit));
+    const std::string first = drive.read("FIRST.TXT");
+    const std::string second = drive.read("SECOND.TXT");
+    EXPECT_EQ(first.substr(4), " zero");
+    // Loaded where the first run left its bytes, or the test proves nothing.
+    ASSERT_EQ(second.substr(0, 4), first.substr(0, 4));
+    EXPECT_EQ(second.substr(4), " zero");
+}
+
+}  // namespace
+}  // namespace rmkit::dostest
