@@ -1,4 +1,5 @@
-// The toolkit on the host provider: dbg_dump lines written to /dev/null, and
+// The toolkit on the host provider: dbg_dump lines written to /dev/null (and
+// the platform calls of a line alone, the floor under them), and
 // hw_refresh_wait(10000) against its nominal 10,000 x 30.17 us.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include "bench/pattern.h"
 #include "bench/registry.h"
 #include <rmkit/clock/timing.h>
+#include <rmkit/data/data_block.h>
 #include <rmkit/diag/dump.h>
 #include <rmkit/platform/host/host_port.h>
 
@@ -72,6 +74,38 @@ void dump_line(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes_per_text_line);
 }
 
+// The floor under a dump line on this provider: the line's 85 platform
+// calls alone, with the arguments the dump gives them in the same order (36
+// text writes, 17 character writes, 32 memory reads), and no conversion,
+// text length or column logic around them.
+void port_calls_of_line(PlatformPort& port, SegAddr line) {
+    const DataBlock& block = data_block;
+    port.handle_write(stdout_handle, block.cvt_scratch, 4);
+    port.handle_write(stdout_handle, block.colon_text, 1);
+    port.handle_write(stdout_handle, block.cvt_scratch, 4);
+    port.handle_write(stdout_handle, block.gap_text, 2);
+    for (std::uint16_t i = 0; i < bytes_per_line; ++i) {
+        benchmark::DoNotOptimize(port.mem_byte(line.plus(i)));
+        port.handle_write(stdout_handle, block.cvt_scratch, 2);
+        port.handle_write(stdout_handle, block.blank_text, 1);
+        if (i == bytes_per_line / 2 - 1) port.handle_write(stdout_handle, block.mid_text, 2);
+    }
+    port.char_out(' ');
+    for (std::uint16_t i = 0; i < bytes_per_line; ++i) port.char_out(port.mem_byte(line.plus(i)));
+    port.handle_write(stdout_handle, block.crlf_text, 2);
+}
+
+void port_calls_alone(benchmark::State& state) {
+    QuietHost host;
+    std::uint16_t offset = 0;
+    for (auto _ : state) {
+        port_calls_of_line(platform(), SegAddr{pattern_segment, offset});
+        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes_per_text_line);
+}
+
 // Wall time of each wait; bench/run reports the median against the nominal.
 void refresh_wait(benchmark::State& state) {
     QuietHost host;
@@ -86,6 +120,7 @@ void refresh_wait(benchmark::State& state) {
 
 void register_host_benchmarks() {
     benchmark::RegisterBenchmark("dump_line/pattern:dbg_dump", dump_line);
+    benchmark::RegisterBenchmark("dump_line/pattern:its platform calls alone", port_calls_alone);
     benchmark::RegisterBenchmark("refresh_wait/10000:hw_refresh_wait", refresh_wait)
         ->UseManualTime()
         ->Iterations(1)

@@ -1,8 +1,8 @@
 // Decimal parsing: cvt_parse_int beside std::from_chars and strtol on the
-// same texts. cvt_parse_int and strtol get the whole text. std::from_chars
-// takes neither blanks nor a plus sign, so it gets the text from the first
-// minus or digit on, with its length already known; finding that start is
-// left out of its time, which favours it.
+// same texts, each given the whole text. std::from_chars takes neither
+// blanks nor a plus sign, so its caller skips them first, as cvt_parse_int
+// does itself, inside the timed call; it is handed the text's end, which
+// cvt_parse_int has to find, and that favours it.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -22,7 +22,6 @@ constexpr int decimal_radix = 10;
 
 struct ParseText {
     std::string text;
-    std::size_t number;   // where the first minus or digit stands
 };
 
 // Each text read by all three gives the same value; the sets are cycled to
@@ -46,17 +45,20 @@ std::vector<ParseText> cycled(const TextSet& set) {
     for (std::size_t i = 0; i < set_size; ++i) {
         ParseText& entry = texts[i];
         entry.text = set.texts[i % set.texts.size()];
-        entry.number = std::strspn(entry.text.c_str(), " \t+");
     }
     return texts;
 }
 
 std::int32_t toolkit_parse(const ParseText& entry) { return cvt_parse_int(entry.text.c_str()); }
 
+constexpr bool skipped_before_number(char c) { return c == ' ' || c == '\t' || c == '+'; }
+
 std::int32_t from_chars_parse(const ParseText& entry) {
-    std::int32_t value = 0;
     const char* text = entry.text.data();
-    std::from_chars(text + entry.number, text + entry.text.size(), value);
+    const char* const end = text + entry.text.size();
+    while (text != end && skipped_before_number(*text)) ++text;
+    std::int32_t value = 0;
+    std::from_chars(text, end, value);
     return value;
 }
 

@@ -6,10 +6,12 @@ namespace {
 constexpr char carriage_return = '\r';
 }
 
+// A moving pointer rather than a 16-bit index, which a 32- or 64-bit build
+// would widen again on every step.
 uint16_t con_text_length(const char* text) {
-    uint16_t length = 0;
-    while (text[length] != 0) ++length;
-    return length;
+    const char* end = text;
+    while (*end != 0) ++end;
+    return static_cast<uint16_t>(end - text);
 }
 
 void con_write_bytes(const char* bytes, uint16_t count) {

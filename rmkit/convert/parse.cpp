@@ -4,17 +4,24 @@ namespace rmkit {
 
 namespace {
 constexpr bool skipped_before_number(char c) { return c == ' ' || c == '\t' || c == '+'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digit's value, or more than 9 for any other character: one
+// subtraction serves as both the test and the value, which keeps the
+// multiply-add the only step carried from one digit to the next.
+constexpr uint32_t digit_value(char c) { return static_cast<uint8_t>(c - '0'); }
+constexpr uint32_t last_digit = 9;
 }  // namespace
 
 int32_t cvt_parse_int(const char* text) {
     while (skipped_before_number(*text)) ++text;
+    // The minus taken and applied by selection rather than by a jump where
+    // the processor has one, as texts of mixed signs would mispredict it.
     const bool negative = *text == '-';
-    if (negative) ++text;
+    text += negative ? 1 : 0;
     uint32_t value = 0;
-    for (; is_digit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    for (uint32_t digit = digit_value(*text); digit <= last_digit; digit = digit_value(*++text))
+        value = value * 10u + digit;
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 }  // namespace rmkit

@@ -28,13 +28,13 @@ public:
     OutputBuffer(Os& os, int fd) : os_(os), fd_(fd) {}
 
     // Keeps the bytes; a full buffer goes out first, and its outcome is returned.
-    // Inline for the common case of a few bytes that fit, which is most of
-    // what the memory dump writes.
+    // Inline for the common case of a few bytes that fit, which is all the
+    // memory dump writes.
     WriteOutcome append(const uint8_t* bytes, size_t count) {
-        if (count > capacity - used_) return append_in_parts(bytes, count);
+        if (count > few_bytes || count > capacity - used_) return append_in_parts(bytes, count);
         uint8_t* out = bytes_.data() + used_;
-        used_ += count;
-        for (size_t i = 0; i < count; ++i) out[i] = bytes[i];
+        used_ += count;   // before the copy, whose byte stores could be taken for stores to used_
+        if (count > 0) copy_few(out, bytes, count);
         return WriteOutcome::done;
     }
     WriteOutcome flush();
@@ -42,7 +42,25 @@ public:
     int fd() const { return fd_; }
 
 private:
-    WriteOutcome append_in_parts(const uint8_t* bytes, size_t count);
+    static constexpr size_t few_bytes = 4;
+
+    // One to four bytes with no loop and no branch: the four copies at 0,
+    // (count - 1) / 2, count / 2 and count - 1 cover every length. A loop
+    // here is vectorised at -O3, which makes append too big to inline and
+    // the dump slower than at -O2; and the copies go byte by byte because
+    // the dump's texts were just stored so, and a wider load of them would
+    // wait for those stores.
+    static void copy_few(uint8_t* to, const uint8_t* from, size_t count) {
+        const size_t last = count - 1;
+        to[0] = from[0];
+        to[last / 2] = from[last / 2];
+        to[count / 2] = from[count / 2];
+        to[last] = from[last];
+    }
+
+    // Out of line even under link-time optimisation, so that its copying
+    // loop does not weigh on every call of append.
+    [[gnu::cold, gnu::noinline]] WriteOutcome append_in_parts(const uint8_t* bytes, size_t count);
 
     Os& os_;
     int fd_;
