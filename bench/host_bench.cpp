@@ -78,14 +78,15 @@ void dump_line(benchmark::State& state) {
 // calls alone, with the arguments the dump gives them in the same order (36
 // text writes, 17 character writes, 32 memory reads), and no conversion,
 // text length or column logic around them.
-void port_calls_of_line(PlatformPort& port, SegAddr line) {
+std::uint8_t port_calls_of_line(PlatformPort& port, SegAddr line) {
     const DataBlock& block = data_block;
+    std::uint8_t bytes_read = 0;   // kept, so the hexadecimal column's reads stay
     port.handle_write(stdout_handle, block.cvt_scratch, 4);
     port.handle_write(stdout_handle, block.colon_text, 1);
     port.handle_write(stdout_handle, block.cvt_scratch, 4);
     port.handle_write(stdout_handle, block.gap_text, 2);
     for (std::uint16_t i = 0; i < bytes_per_line; ++i) {
-        benchmark::DoNotOptimize(port.mem_byte(line.plus(i)));
+        bytes_read ^= port.mem_byte(line.plus(i));
         port.handle_write(stdout_handle, block.cvt_scratch, 2);
         port.handle_write(stdout_handle, block.blank_text, 1);
         if (i == bytes_per_line / 2 - 1) port.handle_write(stdout_handle, block.mid_text, 2);
@@ -93,13 +94,14 @@ void port_calls_of_line(PlatformPort& port, SegAddr line) {
     port.char_out(' ');
     for (std::uint16_t i = 0; i < bytes_per_line; ++i) port.char_out(port.mem_byte(line.plus(i)));
     port.handle_write(stdout_handle, block.crlf_text, 2);
+    return bytes_read;
 }
 
 void port_calls_alone(benchmark::State& state) {
     QuietHost host;
     std::uint16_t offset = 0;
     for (auto _ : state) {
-        port_calls_of_line(platform(), SegAddr{pattern_segment, offset});
+        benchmark::DoNotOptimize(port_calls_of_line(platform(), SegAddr{pattern_segment, offset}));
         offset = static_cast<std::uint16_t>(offset + bytes_per_line);
     }
     state.SetItemsProcessed(state.iterations());
