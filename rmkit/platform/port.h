@@ -37,6 +37,9 @@ inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
 inline constexpr uint16_t stderr_handle = 2;
 
+// What DOS gives for a read on a handle that is not open ("invalid handle").
+inline constexpr uint16_t dos_error_invalid_handle = 6;
+
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.
 class PlatformPort {

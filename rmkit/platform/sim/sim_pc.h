@@ -15,6 +15,7 @@
 #include <rmkit/platform/devices/bios_timer.h>
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/key_queue.h>
+#include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/refresh_toggle.h>
 #include <rmkit/platform/devices/text_screen.h>
@@ -104,6 +105,7 @@ private:
     devices::RefreshToggle toggle_;
     devices::BiosTimer timer_;
     devices::TextScreen screen_;
+    devices::PageCursors page_cursors_;
     KeyScript script_;
     StandardInput input_;
     uint16_t flags_;
