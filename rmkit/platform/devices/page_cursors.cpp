@@ -4,7 +4,7 @@ namespace rmkit::devices {
 
 void PageCursors::set(uint8_t page, uint8_t row, uint8_t column) {
     if (page == pc::shown_text_page || page >= pc::text_pages) return;
-    const size_t at = (page - 1u) * bytes_per_page;
+    const size_t at = (page - 1u) * pc::bda_cursor_word_bytes;
     bytes_[at] = column;
     bytes_[at + 1] = row;
 }

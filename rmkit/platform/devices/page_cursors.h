@@ -22,10 +22,9 @@ public:
     std::optional<uint8_t> byte(uint16_t offset) const;
 
 private:
-    static constexpr uint16_t bytes_per_page = 2;
-    static constexpr uint16_t first_offset = pc::bda_cursor_column + bytes_per_page;   // page 1
+    static constexpr uint16_t first_offset = pc::bda_cursor_column + pc::bda_cursor_word_bytes;
 
-    std::array<uint8_t, (pc::text_pages - 1) * bytes_per_page> bytes_{};
+    std::array<uint8_t, (pc::text_pages - 1) * pc::bda_cursor_word_bytes> bytes_{};
 };
 
 }  // namespace rmkit::devices

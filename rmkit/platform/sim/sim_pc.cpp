@@ -37,6 +37,16 @@ std::string_view SimPc::written(const Call& call) const {
     return {};
 }
 
+std::string SimPc::handle_output(uint16_t handle) const {
+    std::string bytes;
+    for (const Call& call : calls_) {
+        const bool to_handle = call.op == Op::char_out ? handle == stdout_handle
+                                                       : call.args[0] == handle;
+        if (to_handle) bytes += written(call);
+    }
+    return bytes;
+}
+
 void SimPc::clear_record() {
     output_.clear();
     calls_.clear();

@@ -54,6 +54,9 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     // The bytes a char_out or handle_write call put into output(); empty for others.
     std::string_view written(const Call& call) const;
+    // The bytes of output() that went to one handle (char_out's to standard
+    // output), as a file redirected there would hold them; needs the call log.
+    std::string handle_output(uint16_t handle) const;
     // Forgets the output and the call log (the screen and devices keep their state).
     void clear_record();
     std::optional<uint8_t> exit_status() const { return exit_status_; }
