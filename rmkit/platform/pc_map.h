@@ -1,5 +1,5 @@
-// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports
-// and offsets in the BIOS data area.
+// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports,
+// offsets in the BIOS data area and in a program's segment prefix.
 #pragma once
 
 #include <stdint.h>
@@ -15,5 +15,8 @@ inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: c
 inline constexpr uint16_t bda_cursor_row = 0x51;
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
+
+// The program segment prefix lies at offset 0 of a .COM's one segment.
+inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
 
 }  // namespace rmkit::pc
