@@ -9,6 +9,7 @@
 #include <rmkit/console/screen.h>
 #include <rmkit/convert/decimal.h>
 #include <rmkit/diag/hex.h>
+#include <rmkit/platform/cmos_registers.h>
 #include "examples/examples.h"
 #include <rmkit/platform/port.h>
 
@@ -16,18 +17,10 @@ namespace {
 
 using rmkit::con_write_text;
 
-constexpr uint8_t reg_seconds = 0x00;
-constexpr uint8_t reg_minutes = 0x02;
-constexpr uint8_t reg_hours = 0x04;
-constexpr uint8_t reg_day = 0x07;
-constexpr uint8_t reg_month = 0x08;
-constexpr uint8_t reg_year = 0x09;
-constexpr uint8_t reg_status_a = 0x0A;
-constexpr uint8_t reg_century = 0x32;
-constexpr uint8_t update_in_progress = 0x80;   // status A bit 7
+using namespace rmkit::pc::cmos;
 // With bit 7 set a clock register is read at once, without waiting for the
 // end of an update cycle.
-constexpr uint8_t no_wait = 0x80;
+constexpr uint8_t no_wait = index_nmi_off;
 
 constexpr uint8_t first_row = 10;
 constexpr uint8_t label_column = 30;
@@ -48,11 +41,11 @@ uint8_t register_value(uint8_t index) { return static_cast<uint8_t>(rmkit::hw_re
 // update is near: once update-in-progress reads 0 the clock leaves its
 // registers alone for at least 244 us, far longer than these reads take.
 bool read_clock(ClockReading& reading) {
-    if (register_value(reg_status_a) & update_in_progress) return false;
+    if (register_value(reg_a) & a_uip) return false;
     reading.seconds = register_value(reg_seconds | no_wait);
     reading.minutes = register_value(reg_minutes | no_wait);
     reading.hours = register_value(reg_hours | no_wait);
-    reading.day = register_value(reg_day | no_wait);
+    reading.day = register_value(reg_day_of_month | no_wait);
     reading.month = register_value(reg_month | no_wait);
     reading.year = register_value(reg_year | no_wait);
     reading.century = register_value(reg_century);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <rmkit/platform/pc_map.h>
+
 #include "bench/same_output/side.h"
 
 namespace {
@@ -99,13 +101,13 @@ int main() {
         expect_same("cvt_parse_int", 0, std::to_string(current::parse_int(text.c_str())) + " of " + text,
                     std::to_string(earlier::parse_int(text.c_str())) + " of " + text);
     }
-    const std::uint16_t data = current::data_segment();
+    const std::uint16_t data = rmkit::pc::default_data_segment;
     const DumpCase dumps[] = {{data, 0x0000, 117}, {data, 0x0080, 1},    {0x5000, 0x1230, 3},
                               {0x5000, 0xFFF0, 2}, {0xB800, 0xFFF8, 40}, {0x0000, 0x0000, 0},
                               {0xFFFF, 0x0007, 4096}};
     for (const DumpCase& d : dumps) {
-        expect_same("dbg_dump lines", d.lines, current::dump(d.segment, d.offset, d.lines),
-                    earlier::dump(d.segment, d.offset, d.lines));
+        expect_same("dbg_dump lines", d.lines, current::dump(data, d.segment, d.offset, d.lines),
+                    earlier::dump(data, d.segment, d.offset, d.lines));
     }
     std::printf("%s: %zu wide values, %zu texts, %zu dumps\n", differences ? "DIFFERENT" : "same output",
                 wide.size(), texts.size(), std::size(dumps));

@@ -12,13 +12,15 @@ namespace SIDE {
 
 namespace {
 constexpr std::size_t text_room = 16;
-constexpr std::uint16_t data_seg = 0x1234;
 constexpr std::uint32_t pattern_multiplier = 2654435761u;   // spreads offsets over all byte values
 
 // Every platform call the dump makes, in order, as text; memory is a fixed
 // pattern except the data segment, which is the live data block.
 class RecordingPort final : public rmkit::PlatformPort {
 public:
+    explicit RecordingPort(std::uint16_t data_segment) : data_seg(data_segment) {}
+
+    const std::uint16_t data_seg;
     std::string log;
 
     void char_out(std::uint8_t character) override { log += "c"; log += char(character); }
@@ -77,14 +79,13 @@ std::string hex16(std::uint16_t value) { return text(rmkit::cvt_hex16, value); }
 std::string hex32(std::uint32_t value) { return text(rmkit::cvt_hex32, value); }
 std::int32_t parse_int(const char* text) { return rmkit::cvt_parse_int(text); }
 
-std::string dump(std::uint16_t segment, std::uint16_t offset, std::uint16_t lines) {
-    RecordingPort port;
+std::string dump(std::uint16_t data_segment, std::uint16_t segment, std::uint16_t offset,
+                 std::uint16_t lines) {
+    RecordingPort port(data_segment);
     rmkit::data_block_reset();
     rmkit::platform_install(port);
     rmkit::dbg_dump(segment, offset, lines);
     return port.log;
 }
-
-std::uint16_t data_segment() { return data_seg; }
 
 }  // namespace SIDE

@@ -15,8 +15,8 @@
     std::string hex16(std::uint16_t value);                                        \
     std::string hex32(std::uint32_t value);                                        \
     std::int32_t parse_int(const char* text);                                      \
-    std::string dump(std::uint16_t segment, std::uint16_t offset, std::uint16_t lines); \
-    std::uint16_t data_segment();                                                  \
+    std::string dump(std::uint16_t data_segment, std::uint16_t segment, std::uint16_t offset, \
+                     std::uint16_t lines);                                         \
     }
 
 SAME_OUTPUT_SIDE(current)

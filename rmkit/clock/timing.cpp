@@ -6,8 +6,6 @@
 namespace rmkit {
 
 namespace {
-constexpr uint8_t refresh_toggle = 0x10;   // bit 4 flips every 15.085 us
-
 // A level of the toggle lasts about 15 us; a port read takes at least 0.5 us,
 // so this many reads without a change mean the toggle has stopped.
 constexpr uint32_t max_level_polls = 65'536;
@@ -15,7 +13,7 @@ constexpr uint32_t max_level_polls = 65'536;
 // Reads port 61h until the toggle shows `level`; false if it never does.
 bool wait_for_toggle(bool level) {
     for (uint32_t polls = 0; polls < max_level_polls; ++polls) {
-        if (((platform().port_in(pc::system_control_b_port) & refresh_toggle) != 0) == level) return true;
+        if (((platform().port_in(pc::system_control_b_port) & pc::refresh_toggle_bit) != 0) == level) return true;
     }
     return false;
 }

@@ -1,12 +1,14 @@
 // Where a PC/AT keeps what the toolkit and its providers reach: I/O ports,
-// offsets in the BIOS data area and in a program's segment prefix.
+// offsets in the BIOS data area and in a program's segment prefix. The clock
+// chip's registers are in cmos_registers.h.
 #pragma once
 
 #include <stdint.h>
 
 namespace rmkit::pc {
 
-inline constexpr uint16_t system_control_b_port = 0x61;   // bit 4: the refresh toggle
+inline constexpr uint16_t system_control_b_port = 0x61;
+inline constexpr uint8_t refresh_toggle_bit = 0x10;       // port 61h bit 4, flips every 15.085 us
 inline constexpr uint16_t cmos_index_port = 0x70;         // bits 0-6 register, bit 7 holds off NMI
 inline constexpr uint16_t cmos_data_port = 0x71;          // the register selected last
 
@@ -15,6 +17,9 @@ inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: c
 inline constexpr uint16_t bda_cursor_row = 0x51;
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
+
+// Where the providers without DOS say the data block lies.
+inline constexpr uint16_t default_data_segment = 0x1234;
 
 // The program segment prefix lies at offset 0 of a .COM's one segment.
 inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR

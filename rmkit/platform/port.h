@@ -35,6 +35,7 @@ struct KeyCode {
 // DOS standard handles.
 inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
+inline constexpr uint16_t stderr_handle = 2;
 
 // The command tail as DOS keeps it at offset 80h of the program segment
 // prefix: its length, then the bytes typed after the program's name (usually

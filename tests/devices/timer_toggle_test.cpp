@@ -97,8 +97,8 @@ TEST(RefreshToggleTest, Bit4LevelIsAFunctionOfTime) {
         VirtualClock clock(c.at_ns);
         RefreshToggle toggle(clock);
         // Reading never flips it: every read at one moment agrees.
-        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, c.bit4) << c.at_ns;
-        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
     }
 }
 
@@ -108,10 +108,10 @@ TEST(RefreshToggleTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
     toggle.set_running(false);
     for (int step = 0; step < 5; ++step) {
         clock.advance(RefreshToggle::level_ns);
-        EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, RefreshToggle::toggle_bit);
+        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, pc::refresh_toggle_bit);
     }
     toggle.set_running(true);   // now at level index 6: low
-    EXPECT_EQ(toggle.read_port_b() & RefreshToggle::toggle_bit, 0);
+    EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, 0);
 }
 
 TEST(RefreshToggleTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {

@@ -34,7 +34,7 @@ std::string toggle_reads(const SimPc& pc) {
     std::string bits;
     for (const Call& call : pc.calls()) {
         const bool toggle_read = call.op == Op::port_in && call.args[0] == port_b;
-        bits += toggle_read ? ((call.result & RefreshToggle::toggle_bit) ? '1' : '0') : '?';
+        bits += toggle_read ? ((call.result & pc::refresh_toggle_bit) ? '1' : '0') : '?';
     }
     return bits;
 }

@@ -9,8 +9,6 @@ using namespace cmos;
 namespace {
 
 constexpr uint8_t register_mask = register_count - 1;   // 40h-7Fh alias 00h-3Fh
-constexpr uint8_t b_update_irq = 0x10;                  // UIE
-constexpr uint8_t c_irq = 0x80;                         // IRQF
 constexpr uint8_t decimal_base = 10;
 constexpr uint8_t nibble_bits = 4;
 constexpr uint8_t hours_per_half_day = 12;

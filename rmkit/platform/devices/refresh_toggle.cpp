@@ -8,7 +8,7 @@ bool RefreshToggle::level_now() {
 }
 
 uint8_t RefreshToggle::read_port_b() {
-    return static_cast<uint8_t>(control_ | (level_now() ? toggle_bit : 0));
+    return static_cast<uint8_t>(control_ | (level_now() ? pc::refresh_toggle_bit : 0));
 }
 
 void RefreshToggle::write_port_b(uint8_t value) { control_ = value & control_bits; }

@@ -7,13 +7,13 @@
 #include <stdint.h>
 
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit::devices {
 
 class RefreshToggle {
 public:
     static constexpr uint64_t level_ns = 15'085;   // 18 / 1,193,182 Hz
-    static constexpr uint8_t toggle_bit = 0x10;
     static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
 
     explicit RefreshToggle(Clock& clock) : clock_(clock) {}

@@ -6,7 +6,7 @@
 namespace rmkit::host {
 
 HostHardware::HostHardware() {
-    memory_.map_live(data_block_segment, reinterpret_cast<uint8_t*>(&data_block),
+    memory_.map_live(pc::default_data_segment, reinterpret_cast<uint8_t*>(&data_block),
                      sizeof(data_block));
 }
 

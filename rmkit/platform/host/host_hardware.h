@@ -11,13 +11,10 @@
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/refresh_toggle.h>
 #include <rmkit/platform/host/host_clock.h>
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 
 namespace rmkit::host {
-
-// The data block's segment, the same as the simulated PC's so both dump the
-// same bytes.
-inline constexpr uint16_t data_block_segment = 0x1234;
 
 inline constexpr uint64_t io_pause_ns = 1'000;   // about the time ten short jumps take on an AT
 

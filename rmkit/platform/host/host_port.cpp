@@ -14,7 +14,6 @@ namespace {
 constexpr int stdin_fd = 0;
 constexpr int stdout_fd = 1;
 constexpr int stderr_fd = 2;
-constexpr uint16_t stderr_handle = 2;
 
 
 bool is_terminal(Os& os, int fd) {
@@ -165,6 +164,6 @@ void HostPort::interrupts_on() { hardware_.timer().interrupts_on(); }
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
-uint16_t HostPort::data_segment() { return data_block_segment; }
+uint16_t HostPort::data_segment() { return pc::default_data_segment; }
 
 }  // namespace rmkit::host

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit::sim {
 
@@ -25,7 +26,6 @@ inline constexpr uint64_t default_start_ns = [] {
     return static_cast<uint64_t>(duration_cast<nanoseconds>(start.time_since_epoch()).count());
 }();
 
-inline constexpr uint16_t default_data_segment = 0x1234;
 inline constexpr uint16_t default_flags = 0x0202;   // interrupts enabled, reserved bit 1
 
 // Virtual time charged per call. A pause costs far more than a port access so
@@ -40,7 +40,7 @@ struct SimCosts {
 };
 
 struct SimConfig {
-    uint16_t data_segment = default_data_segment;
+    uint16_t data_segment = pc::default_data_segment;
     uint64_t start_ns = default_start_ns;   // local time, ns since 1970-01-01 00:00
     uint8_t screen_rows = 25;
     uint16_t flags = default_flags;

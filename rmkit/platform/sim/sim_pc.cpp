@@ -10,7 +10,6 @@
 namespace rmkit::sim {
 
 namespace {
-constexpr uint16_t stderr_handle = 2;
 constexpr uint16_t dos_error_invalid_handle = 6;
 
 constexpr uint8_t video_page_0 = 0;
