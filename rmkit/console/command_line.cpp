@@ -31,6 +31,9 @@ uint16_t con_split_words(char* text, const char** words, uint16_t max_words) {
     }
 }
 
-void con_exit(uint8_t status) { platform().terminate(status); }
+void con_exit(uint8_t status) {
+    // terminate does not come back; the loop makes that plain to the compiler.
+    for (;;) platform().terminate(status);
+}
 
 }  // namespace rmkit

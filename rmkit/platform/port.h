@@ -51,7 +51,8 @@ inline constexpr uint8_t command_tail_max = sizeof(CommandTail::bytes) - 1;
 inline constexpr uint8_t command_tail_end = 0x0D;   // CR
 
 // The tail holding the first `count` bytes (at most command_tail_max) and its
-// CR; the bytes after the CR are zero.
+// CR; the bytes after the CR are zero, though a tail from DOS may carry
+// anything there.
 CommandTail command_tail_of(const uint8_t* bytes, uint16_t count);
 
 // One operation per PC service. No operation reports failure; results are
