@@ -6,7 +6,7 @@ namespace {
 PlatformPort* installed_port = nullptr;
 }
 
-CommandTail command_tail_of(const uint8_t* bytes, uint16_t count) {
+CommandTail command_tail_of(const uint8_t* bytes, size_t count) {
     CommandTail tail{};
     tail.length = count < command_tail_max ? static_cast<uint8_t>(count) : command_tail_max;
     for (uint8_t i = 0; i < tail.length; ++i) tail.bytes[i] = bytes[i];

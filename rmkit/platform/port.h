@@ -3,6 +3,7 @@
 // through the port installed with platform_install().
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace rmkit {
@@ -53,7 +54,7 @@ inline constexpr uint8_t command_tail_end = 0x0D;   // CR
 // The tail holding the first `count` bytes (at most command_tail_max) and its
 // CR; the bytes after the CR are zero, though a tail from DOS may carry
 // anything there.
-CommandTail command_tail_of(const uint8_t* bytes, uint16_t count);
+CommandTail command_tail_of(const uint8_t* bytes, size_t count);
 
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.

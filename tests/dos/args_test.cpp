@@ -3,10 +3,10 @@
 // simulated PC's run given the same tail.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 
+#include "tests/common/case_name.h"
 #include "tests/dos/dosbox_run.h"
 #include "tests/dos/sim_reference.h"
 
@@ -22,7 +22,7 @@ struct TypedLine {
     int words;
 };
 
-void PrintTo(const TypedLine& line, std::ostream* out) { *out << line.name; }
+using rmkit::testing::PrintTo;
 
 TypedLine typed_as_passed(std::string name, std::string after_name, int words) {
     return TypedLine{std::move(name), after_name, after_name, words};
@@ -64,7 +64,7 @@ TEST_P(DosArgs, GetsTheTypedTailAndEndsWithItsWordCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedLine, DosArgs, ::testing::ValuesIn(typed_lines),
-                         [](const auto& info) { return info.param.name; });
+                         rmkit::testing::case_name);
 
 }  // namespace
 }  // namespace rmkit::dostest

@@ -10,10 +10,8 @@ JoinedArguments join_arguments(int argc, const char* const* argv) {
         line += ' ';
         line += argv[i];
     }
-    const size_t kept = line.size() < command_tail_max ? line.size() : command_tail_max;
-    return JoinedArguments{
-        command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint16_t>(kept)),
-        line.size()};
+    return JoinedArguments{command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
+                           line.size()};
 }
 
 }  // namespace rmkit::host

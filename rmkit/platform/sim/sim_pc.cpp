@@ -228,8 +228,8 @@ uint16_t SimPc::data_segment() {
 CommandTail SimPc::command_tail() {
     begin(Op::command_tail, config_.costs.cpu_ns);
     const std::string& line = config_.command_line;
-    const CommandTail tail = command_tail_of(reinterpret_cast<const uint8_t*>(line.data()),
-                                             static_cast<uint16_t>(line.size()));
+    const CommandTail tail =
+        command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());
     log(Op::command_tail, {}, tail.length);
     return tail;
 }
