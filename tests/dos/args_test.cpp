@@ -51,8 +51,8 @@ TEST_P(DosArgs, GetsTheTypedTailAndEndsWithItsWordCount) {
     const TypedLine& line = GetParam();
     DosDrive drive;
     drive.copy_program("ARGS.COM");
-    const auto config =
-        drive.write_config(commands_keeping_status(drive, std::string{"ARGS.COM"} + line.after_name));
+    const std::string command = "ARGS.COM" + line.after_name;
+    const auto config = drive.write_config(commands_keeping_status(drive, command));
     ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
     ASSERT_TRUE(dosbox.wait_for(args_limit)) << "DOSBox did not end";
     const std::string output = drive.read(out_file);

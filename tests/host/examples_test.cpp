@@ -49,7 +49,9 @@ const std::string long_word(70, 'x');
 const ArgsRun args_runs[] = {
     {"no_arguments", {}, "command line []\r\n", 0},
     {"arguments_joined_with_blanks", {"a", "b  c", "\"q\""},
-     "command line [ a b  c \"q\"]\r\nword 1 [a]\r\nword 2 [b]\r\nword 3 [c]\r\nword 4 [\"q\"]\r\n", 4},
+     "command line [ a b  c \"q\"]\r\n"
+     "word 1 [a]\r\nword 2 [b]\r\nword 3 [c]\r\nword 4 [\"q\"]\r\n",
+     4},
     {"cut_as_dos_cuts", {long_word, long_word},
      "command line [ " + long_word + " " + long_word.substr(0, 54) + "]\r\nword 1 [" + long_word +
          "]\r\nword 2 [" + long_word.substr(0, 54) + "]\r\n",

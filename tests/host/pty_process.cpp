@@ -58,7 +58,8 @@ std::optional<int> reap(pid_t pid, long deadline) {
 [[noreturn]] void exec_program(const std::string& program,
                               const std::vector<std::string>& arguments = {}) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);

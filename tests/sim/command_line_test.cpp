@@ -35,7 +35,8 @@ const LineCase line_cases[] = {
     {"room_for_the_nul_only", " a b", 1, std::string("\0", 1)},
     {"no_room_stores_nothing", " a b", 0, ""},
     {"longest_line", longest, con_command_line_max + 1, longest + '\0'},
-    {"control_bytes_kept", " \t\x1A\xFF", 8, std::string(" \t\x1A\xFF\0", 5) + std::string(3, guard)},
+    {"control_bytes_kept", " \t\x1A\xFF", 8,
+     std::string(" \t\x1A\xFF\0", 5) + std::string(3, guard)},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};

@@ -10,8 +10,8 @@ JoinedArguments join_arguments(int argc, const char* const* argv) {
         line += ' ';
         line += argv[i];
     }
-    return JoinedArguments{command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size()),
-                           line.size()};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
+    return JoinedArguments{command_tail_of(bytes, line.size()), line.size()};
 }
 
 }  // namespace rmkit::host

@@ -4,7 +4,9 @@
 
 namespace rmkit::host {
 
-void run_on_host(void (*entry)(), bool needs_keyboard) { run_on_host(entry, needs_keyboard, 0, nullptr); }
+void run_on_host(void (*entry)(), bool needs_keyboard) {
+    run_on_host(entry, needs_keyboard, 0, nullptr);
+}
 
 void run_on_host(void (*entry)(), bool needs_keyboard, int argc, const char* const* argv) {
     static HostPort port(posix_os());

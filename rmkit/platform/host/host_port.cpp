@@ -1,13 +1,13 @@
 #include <rmkit/platform/host/host_port.h>
 
-#include <rmkit/platform/host/arguments.h>
-
 #include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
+
+#include <rmkit/platform/host/arguments.h>
 
 namespace rmkit::host {
 
