@@ -56,11 +56,10 @@ std::optional<int> reap(pid_t pid, long deadline) {
 }
 
 [[noreturn]] void exec_program(const std::string& program,
-                               const std::vector<std::string>& arguments) {
+                              const std::vector<std::string>& arguments = {}) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
-    }
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
@@ -69,7 +68,7 @@ std::optional<int> reap(pid_t pid, long deadline) {
 // The session leader plays the shell: it starts the program as a foreground
 // job, tells the test its pid and ends as the job ends.
 [[noreturn]] void run_as_job(const std::string& program, const std::vector<std::string>& arguments,
-                             int report_fd) {
+                            int report_fd) {
     const pid_t job = ::fork();
     if (job == 0) {
         ::setpgid(0, 0);

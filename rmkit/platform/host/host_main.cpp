@@ -32,8 +32,13 @@ void write_text(int fd, const std::string& text) {
 }  // namespace
 
 void run_on_host(void (*entry)(), bool needs_keyboard) {
+    run_on_host(entry, needs_keyboard, 0, nullptr);
+}
+
+void run_on_host(void (*entry)(), bool needs_keyboard, int argc, const char* const* argv) {
     fill_closed_standard_descriptors();
     static HostPort port(posix_os(), needs_keyboard);
+    port.take_arguments(argc, argv);
     platform_install(port);
     entry();
     port.end(0);

@@ -13,7 +13,14 @@
 
 namespace rmkit::host {
 
+// A program that reads no command line.
 [[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard);
+
+// A program whose command tail is main's arguments after its name, each
+// after one blank, cut to the 126 bytes DOS passes (with a line on standard
+// error when cut).
+[[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard, int argc,
+                              const char* const* argv);
 
 // For a program that takes no arguments, before it runs: `--help` writes
 // `usage` on standard output and ends with status 0; any other argument

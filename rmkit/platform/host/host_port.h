@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <optional>
+#include <string>
 
 #include <rmkit/platform/devices/bios_data_area.h>
 #include <rmkit/platform/devices/clock.h>
@@ -39,6 +40,10 @@ public:
     // time by `clock`.
     HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock());
 
+    // The command tail from the program's arguments (see join_arguments); a
+    // line longer than DOS passes is cut, with one line on standard error.
+    void take_arguments(int argc, const char* const* argv);
+
     // Writes out what is buffered and puts the terminal back.
     void finish();
     [[noreturn]] void end(int status);
@@ -62,6 +67,7 @@ public:
     uint8_t mem_byte(SegAddr at) override;
     uint16_t flags_word() override;
     uint16_t data_segment() override;
+    CommandTail command_tail() override;
 
     // The real-mode memory behind mem_byte, for programs that lay out memory
     // before they run (the dump benchmarks fill a segment this way).
@@ -82,7 +88,8 @@ private:
     void check_drawing(WriteOutcome outcome);
     Keyboard& keyboard();
     void pump_keys(int wait_ms);
-    [[noreturn]] void fail(const char* message, int status);
+    void say(const std::string& message);   // one line on standard error
+    [[noreturn]] void fail(const std::string& message, int status);
 
     Os& os_;
     OutputBuffer output_;
@@ -95,6 +102,7 @@ private:
     std::optional<Keyboard> keyboard_;
     devices::PageCursors page_cursors_;
     HostHardware hardware_;
+    CommandTail tail_ = command_tail_of(nullptr, 0);
 };
 
 }  // namespace rmkit::host
