@@ -95,9 +95,9 @@ void HostPort::check(WriteOutcome outcome) {
 }
 
 void HostPort::check_drawing(WriteOutcome outcome) {
-    if (output_is_terminal_) return check(outcome);
-    // Drawn on the keyboard terminal: one that takes no bytes has gone.
-    if (outcome != WriteOutcome::done) fail(terminal_gone, exit_terminal_lost);
+    // Drawn on the keyboard terminal instead, a failure is left to the
+    // keyboard, which finds a terminal that has gone at its next read.
+    if (output_is_terminal_) check(outcome);
 }
 
 void HostPort::flush_output() {

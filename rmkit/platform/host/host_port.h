@@ -82,8 +82,8 @@ private:
     }
     void flush_output();
     devices::BiosDataArea data_area();
-    // Ends the program when standard output (or, for check_drawing, wherever
-    // the screen is drawn) could not be written.
+    // End the program when standard output could not be written, for
+    // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);
     void check_drawing(WriteOutcome outcome);
     Keyboard& keyboard();

@@ -223,6 +223,9 @@ std::optional<KeyCode> KeyDecoder::expire() {
     return std::nullopt;
 }
 
+// Follows UTF-8 through the bytes from 80h up: gives the C1 control a byte
+// stands for (one outside any character, or the second byte of C2h 80h-9Fh),
+// nothing for the pieces of other characters.
 std::optional<uint8_t> KeyDecoder::c1_control(uint8_t byte) {
     if (utf8_bytes_left_ > 0 && is_utf8_continuation(byte)) {
         --utf8_bytes_left_;
