@@ -49,7 +49,6 @@ private:
 class QuietHost {
 public:
     QuietHost() {
-        port_.start(false);
         platform_install(port_);
         fill_pattern(port_.memory());
     }
@@ -59,7 +58,7 @@ public:
 
 private:
     QuietStdout quiet_;
-    host::HostPort port_{host::posix_os()};
+    host::HostPort port_{host::posix_os(), false};
 };
 
 // One line per iteration, stepping through the pattern segment.

@@ -1,6 +1,6 @@
-// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports
-// and offsets in the BIOS data area. The clock chip's registers are in
-// cmos_registers.h.
+// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports,
+// offsets in the BIOS data area and in a program's segment prefix. The clock
+// chip's registers are in cmos_registers.h.
 #pragma once
 
 #include <stdint.h>
@@ -14,11 +14,17 @@ inline constexpr uint16_t cmos_data_port = 0x71;          // the register select
 
 inline constexpr uint16_t bios_data_segment = 0x0040;
 inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: column, then row
-inline constexpr uint16_t bda_cursor_row = 0x51;
+inline constexpr uint16_t bda_cursor_row = 0x51;      // pages 1-7's words follow, to 005Fh
+inline constexpr uint16_t bda_cursor_word_bytes = 2;
+inline constexpr uint8_t text_pages = 8;              // of the 80-column text modes
+inline constexpr uint8_t shown_text_page = 0;         // the page the screen shows after start-up
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
 
 // Where the providers without DOS say the data block lies.
 inline constexpr uint16_t default_data_segment = 0x1234;
+
+// The program segment prefix lies at offset 0 of a .COM's one segment.
+inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
 
 }  // namespace rmkit::pc

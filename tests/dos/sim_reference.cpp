@@ -1,6 +1,7 @@
 #include "tests/dos/sim_reference.h"
 
 #include "app/pager.h"
+#include "examples/examples.h"
 #include <rmkit/platform/sim/sim_pc.h>
 #include "tests/conformance/conformance.h"
 
@@ -13,8 +14,10 @@ sim::SimConfig config_for(uint16_t data_segment) {
     return config;
 }
 
+// What a DOS run's redirected standard output holds; standard error goes to
+// the screen there.
 SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
-    return SimRun{pc.output(), result.exit_status};
+    return SimRun{pc.handle_output(stdout_handle), result.exit_status};
 }
 }  // namespace
 
@@ -29,6 +32,14 @@ SimRun sim_conformance(uint16_t data_segment) {
     sim::SimPc pc{config_for(data_segment)};
     pc.redirected_input(conformance_input);
     const sim::RunResult result = sim::run_program(pc, conformance_main);
+    return finish(pc, result);
+}
+
+SimRun sim_args(const std::string& command_line) {
+    sim::SimConfig config;
+    config.command_line = command_line;
+    sim::SimPc pc{config};
+    const sim::RunResult result = sim::run_program(pc, [] { args_main(); });
     return finish(pc, result);
 }
 

@@ -55,18 +55,24 @@ std::optional<int> reap(pid_t pid, long deadline) {
     return std::nullopt;
 }
 
-[[noreturn]] void exec_program(const std::string& program) {
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+[[noreturn]] void exec_program(const std::string& program,
+                              const std::vector<std::string>& arguments = {}) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
 }
 
 // The session leader plays the shell: it starts the program as a foreground
 // job, tells the test its pid and ends as the job ends.
-[[noreturn]] void run_as_job(const std::string& program, int report_fd) {
+[[noreturn]] void run_as_job(const std::string& program, const std::vector<std::string>& arguments,
+                            int report_fd) {
     const pid_t job = ::fork();
     if (job == 0) {
         ::setpgid(0, 0);
-        exec_program(program);
+        exec_program(program, arguments);
     }
     ::setpgid(job, job);
     ::tcsetpgrp(STDIN_FILENO, job);
@@ -111,11 +117,22 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
     if (child_ == 0) {
         if (out_pipe[1] >= 0) ::dup2(out_pipe[1], STDOUT_FILENO);
         if (err_pipe[1] >= 0) ::dup2(err_pipe[1], STDERR_FILENO);
+        if (!options.stdout_file.empty()) {
+            const int file = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, STDOUT_FILENO);
+            ::close(file);
+        }
+        if (options.stdout_shut) ::close(STDOUT_FILENO);
+        if (options.file_size_limit > 0) {
+            const auto limit = static_cast<rlim_t>(options.file_size_limit);
+            const rlimit file_size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &file_size);
+        }
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
         const rlimit no_core{0, 0};   // signals that dump core leave no file behind
         ::setrlimit(RLIMIT_CORE, &no_core);
-        if (options.as_job) run_as_job(program, report[1]);
-        exec_program(program);
+        if (options.as_job) run_as_job(program, options.arguments, report[1]);
+        exec_program(program, options.arguments);
     }
     pid_ = child_;
     if (options.as_job) {
@@ -202,7 +219,8 @@ void PtyProcess::close_terminal() {
 std::string PtyProcess::pipe_output() { return read_to_end(stdout_pipe_); }
 std::string PtyProcess::error_output() { return read_to_end(stderr_pipe_); }
 
-DetachedRun run_without_terminal(const std::string& program, int limit_ms) {
+DetachedRun run_without_terminal(const std::string& program,
+                                 const std::vector<std::string>& arguments, int limit_ms) {
     int out_pipe[2];
     int err_pipe[2];
     ::pipe2(out_pipe, O_CLOEXEC);
@@ -214,7 +232,7 @@ DetachedRun run_without_terminal(const std::string& program, int limit_ms) {
         ::dup2(null_fd, STDIN_FILENO);
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
-        exec_program(program);
+        exec_program(program, arguments);
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
