@@ -183,8 +183,9 @@ function(rmkit_add_dos_program name)
     get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND includes ${folder})
   endforeach()
+  list(APPEND includes ${rmkit_includes})
   _rmkit_dos_compile(objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR}
-    "${includes};${rmkit_includes}" "${arg_COMPILE_OPTIONS}" ${arg_SOURCES})
+    "${includes}" "${arg_COMPILE_OPTIONS}" ${arg_SOURCES})
 
   # Linked as ELF so that ld drops every section the program never reaches
   # and reverses old .ctors lists; objcopy then writes the flat image.

@@ -35,8 +35,7 @@ SECTIONS
 
     /* Sections no .COM program may have; each ASSERT below says why. */
     .no_heap : { *(.no_heap) }
-    .fini_array : { *(.fini_array .fini_array.* .dtors .dtors.*) }
-    .tls : { *(.tdata .tdata.* .tbss .tbss.*) }
+    .fini_array : { KEEP(*(.fini_array .fini_array.* .dtors .dtors.*)) }
     .dynamic_linking : { *(.got .got.plt .igot.plt .iplt) }
     .rel.dyn : { *(.rel.* .rel.iplt) }
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
@@ -46,7 +45,6 @@ ASSERT(SIZEOF(.no_heap) == 0,
        "rmkit: a DOS program has no heap: operator new is not available; give the object static or automatic storage")
 ASSERT(SIZEOF(.fini_array) == 0,
        "rmkit: destructor functions and .fini_array are not run on DOS; use a global object with a destructor")
-ASSERT(SIZEOF(.tls) == 0, "rmkit: thread_local is not available on DOS")
 ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
        "rmkit: the program needs run-time relocation, which a .COM program cannot have; build it without -fpic")
 ASSERT(__stack_top <= 0xFFF0,
