@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <rmkit/console/command_line.h>
 #include <rmkit/console/console.h>
 #include <rmkit/diag/dump.h>
 #include <rmkit/platform/port.h>
@@ -26,8 +27,7 @@ void pager_main() {
     }
     con_write_char('X');
     const KeyCode last = con_wait_key();
-    // terminate does not come back; the loop makes that plain to the compiler.
-    for (;;) platform().terminate(last.character());
+    con_exit(last.character());
 }
 
 }  // namespace rmkit

@@ -7,3 +7,7 @@ void clock_main();
 
 // Key code, scan code and character of each keystroke until Esc.
 void keys_main();
+
+// The command line between brackets, then one line per word; ends with the
+// number of words as its exit status.
+[[noreturn]] void args_main();

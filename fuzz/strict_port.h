@@ -35,6 +35,10 @@ public:
     uint8_t mem_byte(SegAddr) override { return unexpected("mem_byte"); }
     uint16_t flags_word() override { return unexpected("flags_word"); }
     uint16_t data_segment() override { return unexpected("data_segment"); }
+    CommandTail command_tail() override {
+        unexpected("command_tail");
+        return CommandTail{};
+    }
 
 protected:
     ~StrictPort() = default;

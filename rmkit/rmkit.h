@@ -3,6 +3,7 @@
 
 #include <rmkit/clock/cmos.h>
 #include <rmkit/clock/timing.h>
+#include <rmkit/console/command_line.h>
 #include <rmkit/console/console.h>
 #include <rmkit/console/screen.h>
 #include <rmkit/convert/binary.h>

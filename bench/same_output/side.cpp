@@ -4,7 +4,9 @@
 // offers to compare.cpp.
 #include "bench/same_output/side.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <rmkit/rmkit.h>
 
@@ -14,9 +16,21 @@ namespace {
 constexpr std::size_t text_room = 16;
 constexpr std::uint32_t pattern_multiplier = 2654435761u;   // spreads offsets over all byte values
 
+// Services a revision's port may lack. The dump reaches none of them, so
+// where the port has one a call is a fault.
+template <typename Port>
+class LaterServices : public Port {};
+
+template <typename Port>
+    requires requires(Port& port) { port.command_tail(); }
+class LaterServices<Port> : public Port {
+public:
+    auto command_tail() -> decltype(std::declval<Port&>().command_tail()) override { std::abort(); }
+};
+
 // Every platform call the dump makes, in order, as text; memory is a fixed
 // pattern except the data segment, which is the live data block.
-class RecordingPort final : public rmkit::PlatformPort {
+class RecordingPort final : public LaterServices<rmkit::PlatformPort> {
 public:
     explicit RecordingPort(std::uint16_t data_segment) : data_seg(data_segment) {}
 

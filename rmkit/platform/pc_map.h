@@ -1,6 +1,6 @@
-// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports
-// and offsets in the BIOS data area. The clock chip's registers are in
-// cmos_registers.h.
+// Where a PC/AT keeps what the toolkit and its providers reach: I/O ports,
+// offsets in the BIOS data area and in a program's segment prefix. The clock
+// chip's registers are in cmos_registers.h.
 #pragma once
 
 #include <stdint.h>
@@ -20,5 +20,8 @@ inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count pass
 
 // Where the providers without DOS say the data block lies.
 inline constexpr uint16_t default_data_segment = 0x1234;
+
+// The program segment prefix lies at offset 0 of a .COM's one segment.
+inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
 
 }  // namespace rmkit::pc

@@ -3,6 +3,7 @@
 // through the port installed with platform_install().
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace rmkit {
@@ -36,6 +37,24 @@ struct KeyCode {
 inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
 inline constexpr uint16_t stderr_handle = 2;
+
+// The command tail as DOS keeps it at offset 80h of the program segment
+// prefix: its length, then the bytes typed after the program's name (usually
+// starting with a blank, without redirections), then a CR the length leaves
+// out. The 127 bytes at 81h hold at most 126 and the CR.
+struct CommandTail {
+    uint8_t length;
+    uint8_t bytes[127];
+};
+static_assert(sizeof(CommandTail) == 128, "the tail fills PSP offsets 80h-FFh");
+
+inline constexpr uint8_t command_tail_max = sizeof(CommandTail::bytes) - 1;
+inline constexpr uint8_t command_tail_end = 0x0D;   // CR
+
+// The tail holding the first `count` bytes (at most command_tail_max) and its
+// CR; the bytes after the CR are zero, though a tail from DOS may carry
+// anything there.
+CommandTail command_tail_of(const uint8_t* bytes, size_t count);
 
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.
@@ -71,6 +90,9 @@ public:
     virtual uint8_t mem_byte(SegAddr at) = 0;
     virtual uint16_t flags_word() = 0;
     virtual uint16_t data_segment() = 0;
+
+    // Program segment prefix
+    virtual CommandTail command_tail() = 0;   // offsets 80h-FFh, length at most command_tail_max
 
 protected:
     // Ports are never deleted through this interface; a non-virtual

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <rmkit/rmkit.h>
+#include "tests/common/parse_cases.h"
 #include "tests/conformance/report.h"
 
 namespace conformance {
@@ -116,38 +117,6 @@ constexpr ClockField clock_fields[] = {
     {"hw_read_cmos 09h is BCD 00-99", 0x09, 0x00, 0x99},
 };
 
-struct ParseCase {
-    const char* text;
-    const char* want;
-};
-
-constexpr ParseCase parse_cases[] = {
-    {"", "0"},
-    {"007", "7"},
-    {"42", "42"},
-    {"  + +17", "17"},
-    {" \t+\t +17", "17"},
-    {"\t-12", "-12"},
-    {"-5", "-5"},
-    {"- 5", "0"},
-    {"+-5", "-5"},
-    {"-+5", "0"},
-    {"--5", "0"},
-    {"-0", "0"},
-    {"12abc", "12"},
-    {"1 2", "1"},
-    {"\r5", "0"},
-    {"\n5", "0"},
-    {"2147483647", "2147483647"},
-    {"2147483648", "-2147483648"},
-    {"-2147483648", "-2147483648"},
-    {"-2147483649", "2147483647"},
-    {"4294967295", "-1"},
-    {"4294967296", "0"},
-    {"4294967297", "1"},
-    {"99999999999", "1215752191"},
-};
-
 struct FoldCase {
     const char* name;
     void (*fold)(char* text);
@@ -180,13 +149,17 @@ void run_clock_field_cases() {
     }
 }
 
+// The values are compared as numbers; the texts only show them.
 void run_parse_cases() {
-    for (const ParseCase& c : parse_cases) {
+    for (const rmkit::testing::ParseCase& c : rmkit::testing::parse_cases) {
         char got[text_room];
-        cvt_dec32(cvt_parse_int(c.text), got);
+        char want[text_room];
+        const int32_t value = cvt_parse_int(c.text);
+        cvt_dec32(value, got);
+        cvt_dec32(c.value, want);
         show_call("cvt_parse_int", c.text);
         write(" ");
-        check("gives", got, c.want);
+        check_that("gives", got, want, value == c.value);
     }
 }
 

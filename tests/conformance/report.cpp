@@ -64,12 +64,14 @@ void put(char* out, const char* text) {
 
 const char* yes_no(bool value) { return value ? "yes" : "no"; }
 
-void check(const char* name, const char* got, const char* want) {
+void check(const char* name, const char* got, const char* want) { check_that(name, got, want, same(got, want)); }
+
+void check_that(const char* name, const char* got, const char* want, bool passed) {
     show(name);
     write("\"");
     write_visible(got);
     write("\"");
-    if (same(got, want)) {
+    if (passed) {
         write(" ok");
     } else {
         write(" FAIL, want \"");

@@ -19,6 +19,8 @@ const char* yes_no(bool value);
 
 // One checked line: `name: "got" ok`, or `name: "got" FAIL, want "want"`.
 void check(const char* name, const char* got, const char* want);
+// The same line for a case that compared something other than the texts.
+void check_that(const char* name, const char* got, const char* want, bool passed);
 
 void run_checked_cases();
 void run_read_line_cases();

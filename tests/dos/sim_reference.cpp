@@ -1,6 +1,7 @@
 #include "tests/dos/sim_reference.h"
 
 #include "app/pager.h"
+#include "examples/examples.h"
 #include <rmkit/platform/sim/sim_pc.h>
 #include "tests/conformance/conformance.h"
 
@@ -29,6 +30,14 @@ SimRun sim_conformance(uint16_t data_segment) {
     sim::SimPc pc{config_for(data_segment)};
     pc.redirected_input(conformance_input);
     const sim::RunResult result = sim::run_program(pc, conformance_main);
+    return finish(pc, result);
+}
+
+SimRun sim_args(const std::string& command_line) {
+    sim::SimConfig config;
+    config.command_line = command_line;
+    sim::SimPc pc{config};
+    const sim::RunResult result = sim::run_program(pc, [] { args_main(); });
     return finish(pc, result);
 }
 

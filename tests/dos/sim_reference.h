@@ -23,4 +23,7 @@ SimRun sim_pager(uint16_t data_segment, const std::vector<KeyCode>& keys);
 // The conformance program with standard input redirected from conformance_input.
 SimRun sim_conformance(uint16_t data_segment);
 
+// The args example with this command tail.
+SimRun sim_args(const std::string& command_line);
+
 }  // namespace rmkit::dostest

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "tests/common/case_name.h"
 #include "tests/common/local_date.h"
 #include "tests/host/pty_process.h"
 
 namespace rmkit::host {
 namespace {
 
+using rmkit::testing::PrintTo;
 using testing::PtyProcess;
 
 bool ended_with_zero(std::optional<int> status) {
@@ -31,6 +35,49 @@ TEST(KeysExample, ShowsEachKeyAndEndsOnEsc) {
         EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown;
     }
 }
+
+struct ArgsRun {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string shown;   // all the terminal shows
+    int words;
+    std::string notice = "";   // on standard error
+};
+
+const std::string long_word(70, 'x');
+
+const ArgsRun args_runs[] = {
+    {"no_arguments", {}, "command line []\r\n", 0},
+    {"arguments_joined_with_blanks", {"a", "b  c", "\"q\""},
+     "command line [ a b  c \"q\"]\r\n"
+     "word 1 [a]\r\nword 2 [b]\r\nword 3 [c]\r\nword 4 [\"q\"]\r\n",
+     4},
+    {"cut_as_dos_cuts", {long_word, long_word},
+     "command line [ " + long_word + " " + long_word.substr(0, 54) + "]\r\nword 1 [" + long_word +
+         "]\r\nword 2 [" + long_word.substr(0, 54) + "]\r\n",
+     2,
+     "rmkit-args: the command line is 142 bytes, more than DOS passes; the program sees its first "
+     "126\n"},
+};
+
+class ArgsExample : public ::testing::TestWithParam<ArgsRun> {};
+
+TEST_P(ArgsExample, ShowsItsArgumentsAsACommandTailAndEndsWithTheWordCount) {
+    const ArgsRun& expected = GetParam();
+    testing::RunOptions options;
+    options.arguments = expected.arguments;
+    options.stderr_to_pipe = true;
+    PtyProcess run(RMKIT_ARGS_PATH, options);
+    const std::optional<int> status = run.wait_exit();
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), expected.words);
+    run.read_settled(100);
+    EXPECT_EQ(run.shown(), expected.shown);
+    EXPECT_EQ(run.error_output(), expected.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ArgsExample, ::testing::ValuesIn(args_runs),
+                         rmkit::testing::case_name);
 
 using rmkit::test_support::local_date_text;
 

@@ -55,18 +55,24 @@ std::optional<int> reap(pid_t pid, long deadline) {
     return std::nullopt;
 }
 
-[[noreturn]] void exec_program(const std::string& program) {
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+[[noreturn]] void exec_program(const std::string& program,
+                              const std::vector<std::string>& arguments = {}) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
 }
 
 // The session leader plays the shell: it starts the program as a foreground
 // job, tells the test its pid and ends as the job ends.
-[[noreturn]] void run_as_job(const std::string& program, int report_fd) {
+[[noreturn]] void run_as_job(const std::string& program, const std::vector<std::string>& arguments,
+                            int report_fd) {
     const pid_t job = ::fork();
     if (job == 0) {
         ::setpgid(0, 0);
-        exec_program(program);
+        exec_program(program, arguments);
     }
     ::setpgid(job, job);
     ::tcsetpgrp(STDIN_FILENO, job);
@@ -114,8 +120,8 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
         const rlimit no_core{0, 0};   // signals that dump core leave no file behind
         ::setrlimit(RLIMIT_CORE, &no_core);
-        if (options.as_job) run_as_job(program, report[1]);
-        exec_program(program);
+        if (options.as_job) run_as_job(program, options.arguments, report[1]);
+        exec_program(program, options.arguments);
     }
     pid_ = child_;
     if (options.as_job) {

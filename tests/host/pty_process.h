@@ -8,10 +8,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rmkit::host::testing {
 
 struct RunOptions {
+    std::vector<std::string> arguments;   // after the program's name
     bool stdout_to_pipe = false;   // standard output into a pipe instead of the terminal
     bool stdout_closed = false;    // ... into a pipe nobody reads
     bool stderr_to_pipe = false;

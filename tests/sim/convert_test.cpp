@@ -12,6 +12,7 @@
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/hex.h>
 #include "sim_fixture.h"
+#include "tests/common/parse_cases.h"
 
 namespace rmkit::sim::testing {
 namespace {
@@ -103,10 +104,7 @@ TEST_F(ConvertTest, Bin8) {
         EXPECT_EQ(convert_guarded([&](char* out) { cvt_bin8(c.value, out); }, 9), c.text);
 }
 
-struct ParseCase {
-    const char* text;
-    int32_t value;
-};
+using rmkit::testing::ParseCase;
 
 void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
 
@@ -114,18 +112,7 @@ class ParseTest : public SimTest, public ::testing::WithParamInterface<ParseCase
 
 TEST_P(ParseTest, ReadsTheNumberAtTheStart) { EXPECT_EQ(cvt_parse_int(GetParam().text), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseTest,
-    ::testing::Values(ParseCase{"", 0}, ParseCase{"007", 7}, ParseCase{"42", 42}, ParseCase{"  + +17", 17},
-                      ParseCase{" \t+\t +17", 17}, ParseCase{"\t-12", -12}, ParseCase{"-5", -5},
-                      ParseCase{"- 5", 0}, ParseCase{"+-5", -5}, ParseCase{"-+5", 0}, ParseCase{"--5", 0},
-                      ParseCase{"-0", 0}, ParseCase{"12abc", 12}, ParseCase{"1 2", 1}, ParseCase{"\r5", 0},
-                      ParseCase{"\n5", 0}, ParseCase{"+", 0}, ParseCase{"-", 0}, ParseCase{"2147483647", 2147483647},
-                      ParseCase{"2147483648", INT32_MIN}, ParseCase{"-2147483648", INT32_MIN},
-                      ParseCase{"-2147483649", 2147483647}, ParseCase{"4294967295", -1},
-                      ParseCase{"4294967296", 0}, ParseCase{"4294967297", 1},
-                      ParseCase{"99999999999", 1215752191}, ParseCase{"18446744073709551617", 1},
-                      ParseCase{"-4294967295", 1}, ParseCase{"000000000000000000042", 42}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParseTest, ::testing::ValuesIn(rmkit::testing::parse_cases));
 
 // Every byte 01h-FFh once, in order.
 std::string all_bytes() {

@@ -152,4 +152,18 @@ uint16_t DosPort::data_segment() {
     return static_cast<uint16_t>(ds + offset_of(&data_block) / paragraph_bytes);
 }
 
+// The segment prefix is in the program's own segment, so the tail is copied
+// with one string move; every program links this through the port's table,
+// so it is kept short.
+CommandTail DosPort::command_tail() {
+    CommandTail tail;
+    void* to = &tail;
+    const void* from = reinterpret_cast<const void*>(uintptr_t{pc::psp_command_tail});
+    uint32_t count = sizeof tail;
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+    if (tail.length > command_tail_max) tail.length = command_tail_max;
+    tail.bytes[tail.length] = command_tail_end;
+    return tail;
+}
+
 }  // namespace rmkit

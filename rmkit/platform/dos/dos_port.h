@@ -36,6 +36,10 @@ public:
     uint8_t mem_byte(SegAddr at) override;
     uint16_t flags_word() override;
     uint16_t data_segment() override;
+
+    // A length byte above command_tail_max (some shells mark a longer line
+    // so) is taken as command_tail_max: the bytes past it are no tail's.
+    CommandTail command_tail() override;
 };
 
 // The one port of a DOS program; constant-initialised, so it exists before

@@ -7,6 +7,13 @@
 
 namespace rmkit::host {
 
+// A program that reads no command line.
 [[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard);
+
+// A program whose command tail is main's arguments after its name, each
+// after one blank, cut to the 126 bytes DOS passes (with a line on standard
+// error when cut).
+[[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard, int argc,
+                              const char* const* argv);
 
 }  // namespace rmkit::host

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <rmkit/platform/host/arguments.h>
+
 namespace rmkit::host {
 
 namespace {
@@ -36,9 +38,8 @@ void HostPort::start(bool needs_keyboard) {
     const bool have_terminal = modes_.open(keyboard_terminal);
     if (!have_terminal && needs_keyboard) {
         const std::string reason = strerror(errno);
-        fail(("cannot open " + std::string(keyboard_terminal) + " (" + reason +
-              "): keys need a terminal")
-                 .c_str(),
+        fail("cannot open " + std::string(keyboard_terminal) + " (" + reason +
+                 "): keys need a terminal",
              exit_no_terminal);
     }
     if (output_is_terminal_) {
@@ -62,11 +63,24 @@ void HostPort::end(int status) {
     exit(status);
 }
 
-void HostPort::fail(const char* message, int status) {
-    finish();
+void HostPort::say(const std::string& message) {
     const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
     write_all(os_, stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+void HostPort::fail(const std::string& message, int status) {
+    finish();
+    say(message);
     exit(status);
+}
+
+void HostPort::take_arguments(int argc, const char* const* argv) {
+    const JoinedArguments joined = join_arguments(argc, argv);
+    tail_ = joined.tail;
+    if (joined.length <= command_tail_max) return;
+    flush_output();   // keeps the order with standard output
+    say("the command line is " + std::to_string(joined.length) + " bytes, more than DOS passes; " +
+        "the program sees its first " + std::to_string(command_tail_max));
 }
 
 void HostPort::check(WriteOutcome outcome) {
@@ -112,8 +126,7 @@ void HostPort::terminate(uint8_t exit_code) { end(exit_code); }
 Keyboard& HostPort::keyboard() {
     if (!keyboard_) {
         if (!modes_.is_open()) {
-            fail(("no terminal to read keys from: cannot open " + std::string(keyboard_terminal))
-                     .c_str(),
+            fail("no terminal to read keys from: cannot open " + std::string(keyboard_terminal),
                  exit_no_terminal);
         }
         keyboard_.emplace(os_, modes_.fd());
@@ -165,5 +178,7 @@ void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
 uint16_t HostPort::data_segment() { return pc::default_data_segment; }
+
+CommandTail HostPort::command_tail() { return tail_; }
 
 }  // namespace rmkit::host

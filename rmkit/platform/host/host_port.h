@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <rmkit/platform/devices/bios_data_area.h>
 #include <rmkit/platform/host/host_hardware.h>
@@ -43,6 +44,10 @@ public:
     // program that cannot take keys fails before it writes anything.
     void start(bool needs_keyboard);
 
+    // The command tail from the program's arguments (see join_arguments); a
+    // line longer than DOS passes is cut, with one line on standard error.
+    void take_arguments(int argc, const char* const* argv);
+
     // Writes out what is buffered and puts the terminal back.
     void finish();
     [[noreturn]] void end(int status);
@@ -66,6 +71,7 @@ public:
     uint8_t mem_byte(SegAddr at) override;
     uint16_t flags_word() override;
     uint16_t data_segment() override;
+    CommandTail command_tail() override;
 
     // The real-mode memory behind mem_byte, for programs that lay out memory
     // before they run (the dump benchmarks fill a segment this way).
@@ -83,7 +89,8 @@ private:
     void check(WriteOutcome outcome);
     Keyboard& keyboard();
     void pump_keys(int wait_ms);
-    [[noreturn]] void fail(const char* message, int status);
+    void say(const std::string& message);   // one line on standard error
+    [[noreturn]] void fail(const std::string& message, int status);
 
     Os& os_;
     OutputBuffer output_;
@@ -95,6 +102,7 @@ private:
     std::optional<TerminalScreen> screen_;
     std::optional<Keyboard> keyboard_;
     HostHardware hardware_;
+    CommandTail tail_ = command_tail_of(nullptr, 0);
 };
 
 }  // namespace rmkit::host

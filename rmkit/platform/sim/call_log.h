@@ -26,6 +26,7 @@ enum class Op : uint8_t {
     mem_byte,
     flags_word,
     data_segment,
+    command_tail,
 };
 
 struct Call {
@@ -36,7 +37,8 @@ struct Call {
     // attribute, top, left, bottom, right}, bda_byte/bda_dword {offset},
     // port_in {port}, port_out {port, value}, mem_byte {segment, offset}.
     std::array<uint16_t, 6> args{};
-    // What the call returned (a key code, a byte, a count, a bool as 0/1).
+    // What the call returned (a key code, a byte, a count, a bool as 0/1,
+    // the command tail's length).
     uint32_t result = 0;
     // For char_out and handle_write: where the bytes the call wrote start in
     // the output transcript.

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <chrono>
+#include <string>
 
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/pc_map.h>
@@ -34,7 +35,8 @@ struct SimCosts {
     uint64_t bios_call_ns = 10 * ns_per_us;   // key_ready, key_read, cursor_set, window_blank
     uint64_t port_access_ns = 1 * ns_per_us;  // port_in, port_out
     uint64_t io_pause_ns = 100 * ns_per_us;
-    uint64_t cpu_ns = 100;                    // memory, data area, flags, interrupt flag
+    uint64_t cpu_ns = 100;                    // memory, data area, flags, interrupt flag,
+                                              // command tail
 };
 
 struct SimConfig {
@@ -43,6 +45,9 @@ struct SimConfig {
     uint8_t screen_rows = 25;
     uint16_t flags = default_flags;
     SimCosts costs{};
+    // The command tail: what follows the program's name, usually starting
+    // with a blank, at most command_tail_max bytes (a longer one is refused).
+    std::string command_line;
     // A program that polls an empty keyboard this long with no key left in
     // the script is waiting for a key that never comes: the run stalls.
     uint64_t key_wait_limit_ns = 1 * ns_per_second;

@@ -5,6 +5,8 @@
 #include <rmkit/platform/devices/bios_data_area.h>
 #include <rmkit/platform/sim/run_end.h>
 
+#include <stdexcept>
+
 namespace rmkit::sim {
 
 namespace {
@@ -23,6 +25,8 @@ SimPc::SimPc(const SimConfig& config)
       timer_(clock_),
       screen_(config.screen_rows),
       flags_(config.flags) {
+    if (config.command_line.size() > command_tail_max)
+        throw std::invalid_argument("a command line of more than 126 bytes, which DOS never passes");
     data_block_reset();
     memory_.map_live(config.data_segment, reinterpret_cast<uint8_t*>(&data_block), sizeof(DataBlock));
 }
@@ -219,6 +223,15 @@ uint16_t SimPc::data_segment() {
     begin(Op::data_segment, config_.costs.cpu_ns);
     log(Op::data_segment, {}, config_.data_segment);
     return config_.data_segment;
+}
+
+CommandTail SimPc::command_tail() {
+    begin(Op::command_tail, config_.costs.cpu_ns);
+    const std::string& line = config_.command_line;
+    const CommandTail tail =
+        command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    log(Op::command_tail, {}, tail.length);
+    return tail;
 }
 
 }  // namespace rmkit::sim

@@ -30,7 +30,8 @@ namespace rmkit::sim {
 class SimPc final : public PlatformPort {
 public:
     // A freshly started machine: the data block is put back to its initial
-    // content and mapped live at (config.data_segment, 0).
+    // content and mapped live at (config.data_segment, 0). A command line
+    // longer than DOS passes throws std::invalid_argument.
     explicit SimPc(const SimConfig& config = {});
 
     // --- Script ---
@@ -89,6 +90,7 @@ public:
     uint8_t mem_byte(SegAddr at) override;
     uint16_t flags_word() override;
     uint16_t data_segment() override;
+    CommandTail command_tail() override;
 
 private:
     void begin(Op op, uint64_t cost_ns);

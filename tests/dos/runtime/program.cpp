@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <rmkit/console/command_line.h>
 #include <rmkit/platform/dos/program.h>
 #include <rmkit/platform/port.h>
 
@@ -195,6 +196,6 @@ void dos_program() {
         return;
     case 'x':  // ends from inside, destructors still run
         local_static();
-        rmkit::platform().terminate(7);
+        rmkit::con_exit(7);
     }
 }

@@ -1,0 +1,53 @@
+// shownum on the simulated PC: its command line, standard input and keys are
+// scripted, its output and exit status checked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <rmkit/platform/sim/sim_pc.h>
+
+#include "../src/shownum.h"
+
+namespace {
+
+using rmkit::KeyCode;
+using rmkit::sim::SimConfig;
+using rmkit::sim::SimPc;
+
+constexpr KeyCode enter = KeyCode::of(0x1C, 0x0D);
+
+SimConfig with_command_line(const char* line) {
+    SimConfig config;
+    config.command_line = line;
+    return config;
+}
+
+TEST(Shownum, ShowsTheNumberTheTimeAndExitsWithItsLowByte) {
+    SimPc pc{with_command_line(" alpha  beta")};
+    pc.redirected_input("-17\r\n");
+    pc.type_when_waited(enter);
+    const auto result = rmkit::sim::run_program(pc, shownum_main);
+
+    EXPECT_EQ(pc.output(),
+              "shownum [alpha] [beta]\r\n"
+              "number? \r\n"
+              "decimal -17\r\n"
+              "hex FFFFFFEF\r\n"
+              "low byte 11101111\r\n"
+              "time 09:26:53\r\n"   // the simulated clock's default start
+              "press a key\r\n");
+    EXPECT_EQ(result.exit_status, 0xEF);
+}
+
+TEST(Shownum, WithoutArgumentsOrInputShowsZero) {
+    SimPc pc;
+    pc.redirected_input("");
+    pc.type_when_waited(enter);
+    const auto result = rmkit::sim::run_program(pc, shownum_main);
+
+    EXPECT_NE(pc.output().find("shownum\r\nnumber? \r\ndecimal 0\r\nhex 00000000\r\n"), std::string::npos)
+        << pc.output();
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+}  // namespace
