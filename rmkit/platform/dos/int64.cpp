@@ -27,7 +27,7 @@ uint64_t magnitude(int64_t value) {
 }
 
 // The quotient rounds toward zero; the remainder takes the dividend's sign.
-int64_t divide_signed(int64_t dividend, int64_t divisor, int64_t* remainder) {
+int64_t divide(int64_t dividend, int64_t divisor, int64_t* remainder) {
     uint64_t rest;
     uint64_t quotient = divide(magnitude(dividend), magnitude(divisor), &rest);
     if (dividend < 0) rest = 0 - rest;
@@ -45,45 +45,42 @@ int popcount32(uint32_t value) {
     return static_cast<int>((value * 0x01010101u) >> 24);
 }
 
+template <typename Number>
+Number with_remainder(Number dividend, Number divisor, Number* remainder) {
+    Number rest;
+    const Number quotient = divide(dividend, divisor, &rest);
+    if (remainder) *remainder = rest;
+    return quotient;
+}
+
+template <typename Number>
+Number quotient_of(Number dividend, Number divisor) {
+    Number rest;
+    return divide(dividend, divisor, &rest);
+}
+
+template <typename Number>
+Number remainder_of(Number dividend, Number divisor) {
+    Number rest;
+    divide(dividend, divisor, &rest);
+    return rest;
+}
+
 }  // namespace
 
 extern "C" {
 
 uint64_t __udivmoddi4(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
-    uint64_t rest;
-    const uint64_t quotient = divide(dividend, divisor, &rest);
-    if (remainder) *remainder = rest;
-    return quotient;
+    return with_remainder(dividend, divisor, remainder);
 }
-
-uint64_t __udivdi3(uint64_t dividend, uint64_t divisor) {
-    uint64_t rest;
-    return divide(dividend, divisor, &rest);
-}
-
-uint64_t __umoddi3(uint64_t dividend, uint64_t divisor) {
-    uint64_t rest;
-    divide(dividend, divisor, &rest);
-    return rest;
-}
+uint64_t __udivdi3(uint64_t dividend, uint64_t divisor) { return quotient_of(dividend, divisor); }
+uint64_t __umoddi3(uint64_t dividend, uint64_t divisor) { return remainder_of(dividend, divisor); }
 
 int64_t __divmoddi4(int64_t dividend, int64_t divisor, int64_t* remainder) {
-    int64_t rest;
-    const int64_t quotient = divide_signed(dividend, divisor, &rest);
-    if (remainder) *remainder = rest;
-    return quotient;
+    return with_remainder(dividend, divisor, remainder);
 }
-
-int64_t __divdi3(int64_t dividend, int64_t divisor) {
-    int64_t rest;
-    return divide_signed(dividend, divisor, &rest);
-}
-
-int64_t __moddi3(int64_t dividend, int64_t divisor) {
-    int64_t rest;
-    divide_signed(dividend, divisor, &rest);
-    return rest;
-}
+int64_t __divdi3(int64_t dividend, int64_t divisor) { return quotient_of(dividend, divisor); }
+int64_t __moddi3(int64_t dividend, int64_t divisor) { return remainder_of(dividend, divisor); }
 
 int __popcountsi2(uint32_t value) { return popcount32(value); }
 
