@@ -37,7 +37,7 @@ SECTIONS
     .no_heap : { *(.no_heap) }
     .fini_array : { KEEP(*(.fini_array .fini_array.* .dtors .dtors.*)) }
     .dynamic_linking : { *(.got .got.plt .igot.plt .iplt) }
-    .rel.dyn : { *(.rel.* .rel.iplt) }
+    .rel.dyn : { *(.rel.*) }
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
 
