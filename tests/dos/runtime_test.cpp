@@ -71,7 +71,7 @@ std::vector<RuntimeCase> runtime_cases() {
          constructed + "d\r\n+soperator delete called: a DOS program has no heap\r\n", abort_status},
         {"FullDestructorTable", 'f', constructed + "f\r\n" + std::string(30, '.') + "-g-p", 0},
         {"OverfullDestructorTableAborts", 'o',
-         constructed + "o\r\ntoo many objects with destructors (32 at most)\r\n", abort_status},
+         constructed + "o\r\ntoo many objects with destructors\r\n", abort_status},
     };
 }
 
