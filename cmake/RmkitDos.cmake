@@ -20,9 +20,9 @@ function(_rmkit_dos_flags result)
     PARENT_SCOPE)
 endfunction()
 
-# The compiler, objcopy and the linker options this ld takes, when the
-# compiler builds and links 16-bit freestanding C++; empty otherwise. Once
-# per configure.
+# The compiler, objcopy and the linker options this ld takes, as global
+# properties, when the compiler builds and links 16-bit freestanding C++;
+# the compiler empty otherwise. Once per configure.
 function(_rmkit_dos_find_toolchain)
   set(compiler ${RMKIT_DOS_CXX})
   if(NOT compiler)
@@ -36,40 +36,40 @@ function(_rmkit_dos_find_toolchain)
     set(objcopy ${RMKIT_DOS_OBJCOPY})
   endif()
   set(works FALSE)
+  set(link_options)
   if(compiler AND objcopy)
     set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/rmkit_dos_probe)
     file(WRITE ${probe}/probe.cpp
       "#include <stdint.h>\nextern \"C\" uint32_t _start(uint16_t segment) { return uint32_t{segment} << 4; }\n")
     _rmkit_dos_flags(flags)
-    execute_process(
-      COMMAND ${compiler} ${flags} -static -nostdlib -o probe probe.cpp
-      WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-    if(result EQUAL 0)
-      set(works TRUE)
-      # ld before 2.39 knows no such warning, nor the option.
-      set(quiet -Wl,--no-warn-rwx-segments)
+    # ld before 2.39 knows neither the warning nor the option.
+    foreach(quiet -Wl,--no-warn-rwx-segments "")
       execute_process(
         COMMAND ${compiler} ${flags} -static -nostdlib ${quiet} -o probe probe.cpp
         WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-      if(NOT result EQUAL 0)
-        set(quiet)
+      if(result EQUAL 0)
+        set(works TRUE)
+        set(link_options ${quiet})
+        break()
       endif()
-    endif()
+    endforeach()
   endif()
   if(works)
-    set_property(GLOBAL PROPERTY RMKIT_DOS_TOOLCHAIN ${compiler} ${objcopy} ${quiet})
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER ${compiler})
+    set_property(GLOBAL PROPERTY RMKIT_DOS_OBJCOPY ${objcopy})
+    set_property(GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS ${link_options})
   else()
-    set_property(GLOBAL PROPERTY RMKIT_DOS_TOOLCHAIN "")
-    message(STATUS "rmkit: ${compiler} cannot build 16-bit freestanding C++ (g++ -m16, "
-                   "g++-multilib); DOS programs are not built")
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER "")
+    message(STATUS "rmkit: no g++ here builds 16-bit freestanding C++ (g++ -m16, "
+                   "g++-multilib) and objcopy; DOS programs are not built")
   endif()
 endfunction()
 _rmkit_dos_find_toolchain()
 
 # TRUE in `result` when DOS programs can be built here.
 function(rmkit_dos_available result)
-  get_property(toolchain GLOBAL PROPERTY RMKIT_DOS_TOOLCHAIN)
-  if(toolchain)
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
+  if(compiler)
     set(${result} TRUE PARENT_SCOPE)
   else()
     set(${result} FALSE PARENT_SCOPE)
@@ -81,8 +81,7 @@ endfunction()
 # objects. Paths outside `base` keep their place below the object folder
 # with ".." spelled "__", as CMake itself names such objects.
 function(_rmkit_dos_compile result object_dir base include_dirs options)
-  get_property(toolchain GLOBAL PROPERTY RMKIT_DOS_TOOLCHAIN)
-  list(GET toolchain 0 compiler)
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
   _rmkit_dos_flags(flags)
   list(REMOVE_DUPLICATES include_dirs)
   list(TRANSFORM include_dirs PREPEND -I)
@@ -161,10 +160,9 @@ function(rmkit_add_dos_program name)
     return()
   endif()
 
-  get_property(toolchain GLOBAL PROPERTY RMKIT_DOS_TOOLCHAIN)
-  list(GET toolchain 0 compiler)
-  list(GET toolchain 1 objcopy)
-  list(SUBLIST toolchain 2 -1 link_options)
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
+  get_property(objcopy GLOBAL PROPERTY RMKIT_DOS_OBJCOPY)
+  get_property(link_options GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS)
   get_target_property(archive rmkit::dos RMKIT_DOS_ARCHIVE)
   get_target_property(linker_script rmkit::dos RMKIT_DOS_LINKER_SCRIPT)
   get_target_property(rmkit_includes rmkit::dos RMKIT_DOS_INCLUDE_DIRECTORIES)
