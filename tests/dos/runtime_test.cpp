@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/dos/dosbox_run.h"
@@ -39,8 +40,10 @@ std::string wide_number_lines() {
         lines += hex(shifted << shift) + hex(shifted >> shift) +
                  hex(static_cast<uint64_t>(static_cast<int64_t>(shifted) >> shift)) +
                  hex(shifted * (uint64_t{shift} + 0x10000001)) +
-                 hex(static_cast<uint64_t>(__builtin_popcountll(shifted >> shift)) << 8 |
-                     static_cast<uint64_t>(__builtin_ctzll(shifted << shift))) +
+                 hex(static_cast<uint64_t>(__builtin_popcountll(shifted >> shift)) << 24 |
+                     static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(shifted >> shift))) << 16 |
+                     static_cast<uint64_t>(__builtin_ctzll(shifted << shift)) << 8 |
+                     static_cast<uint64_t>(__builtin_ffsll(static_cast<int64_t>(shifted << shift)))) +
                  "\r\n";
     }
     return lines;
@@ -75,24 +78,31 @@ std::vector<RuntimeCase> runtime_cases() {
     };
 }
 
-class DosRuntime : public ::testing::TestWithParam<RuntimeCase> {};
+// The same sources optimised for size and not optimised at all.
+const std::string programs[] = {"RUNTIME", "RUNTIME0"};
+
+class DosRuntime : public ::testing::TestWithParam<std::tuple<std::string, RuntimeCase>> {};
 
 TEST_P(DosRuntime, OutputAndStatus) {
     if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
-    const RuntimeCase& expected = GetParam();
+    const std::string program = std::get<0>(GetParam()) + ".COM";
+    const RuntimeCase& expected = std::get<1>(GetParam());
     DosDrive drive;
-    drive.copy_program("RUNTIME.COM");
+    drive.copy_program(program);
     drive.put(input_file, std::string(1, expected.letter));
-    const auto config =
-        drive.write_config(commands_keeping_status(drive, std::string{"RUNTIME.COM<"} + input_file));
+    const auto config = drive.write_config(commands_keeping_status(drive, program + "<" + input_file));
     ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
     ASSERT_TRUE(dosbox.wait_for(runtime_limit)) << "DOSBox did not end";
     EXPECT_EQ(drive.read(out_file), expected.output);
     EXPECT_EQ(read_status(drive), expected.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime, ::testing::ValuesIn(runtime_cases()),
-                         [](const auto& info) { return std::string{info.param.name}; });
+INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(runtime_cases())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace rmkit::dostest

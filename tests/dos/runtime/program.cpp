@@ -121,10 +121,14 @@ void wide_numbers() {
         volatile int64_t divisor = division.divisor;
         const auto u_dividend = static_cast<uint64_t>(dividend);
         const auto u_divisor = static_cast<uint64_t>(divisor);
+        const int64_t signed_dividend = dividend;
+        const int64_t signed_divisor = divisor;
+        const int64_t quotient = signed_dividend / signed_divisor;
+        const int64_t remainder = signed_dividend % signed_divisor;
         write_hex(u_dividend / u_divisor);
         write_hex(u_dividend % u_divisor);
-        write_hex(static_cast<uint64_t>(dividend / divisor));
-        write_hex(static_cast<uint64_t>(dividend % divisor));
+        write_hex(static_cast<uint64_t>(quotient));
+        write_hex(static_cast<uint64_t>(remainder));
         write("\r\n");
     }
     for (const uint8_t count : shift_counts) {
@@ -134,8 +138,10 @@ void wide_numbers() {
         write_hex(value >> shift);
         write_hex(static_cast<uint64_t>(static_cast<int64_t>(value) >> shift));
         write_hex(value * (uint64_t{shift} + 0x10000001));
-        write_hex(static_cast<uint64_t>(__builtin_popcountll(value >> shift)) << 8 |
-                  static_cast<uint64_t>(__builtin_ctzll(value << shift)));
+        write_hex(static_cast<uint64_t>(__builtin_popcountll(value >> shift)) << 24 |
+                  static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(value >> shift))) << 16 |
+                  static_cast<uint64_t>(__builtin_ctzll(value << shift)) << 8 |
+                  static_cast<uint64_t>(__builtin_ffsll(static_cast<int64_t>(value << shift))));
         write("\r\n");
     }
 }
