@@ -26,26 +26,18 @@ std::string hex(uint64_t value) {
     return text;
 }
 
+std::string line_of(const Results& results) {
+    std::string line;
+    for (uint8_t i = 0; i < results.count; ++i) line += hex(results.values[i]);
+    return line + "\r\n";
+}
+
 // The lines the 'r' case computes, worked out on the host.
 std::string wide_number_lines() {
     std::string lines;
-    for (const DivisionCase& division : division_cases) {
-        const auto dividend = static_cast<uint64_t>(division.dividend);
-        const auto divisor = static_cast<uint64_t>(division.divisor);
-        lines += hex(dividend / divisor) + hex(dividend % divisor) +
-                 hex(static_cast<uint64_t>(division.dividend / division.divisor)) +
-                 hex(static_cast<uint64_t>(division.dividend % division.divisor)) + "\r\n";
-    }
-    for (const uint8_t shift : shift_counts) {
-        lines += hex(shifted << shift) + hex(shifted >> shift) +
-                 hex(static_cast<uint64_t>(static_cast<int64_t>(shifted) >> shift)) +
-                 hex(shifted * (uint64_t{shift} + 0x10000001)) +
-                 hex(static_cast<uint64_t>(__builtin_popcountll(shifted >> shift)) << 24 |
-                     static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(shifted >> shift))) << 16 |
-                     static_cast<uint64_t>(__builtin_ctzll(shifted << shift)) << 8 |
-                     static_cast<uint64_t>(__builtin_ffsll(static_cast<int64_t>(shifted << shift)))) +
-                 "\r\n";
-    }
+    for (const DivisionCase& division : division_cases)
+        lines += line_of(division_results(division.dividend, division.divisor));
+    for (const uint8_t shift : shift_counts) lines += line_of(shift_results(shifted, shift));
     return lines;
 }
 
@@ -63,15 +55,15 @@ const std::string constructed = "+p21+g";
 std::vector<RuntimeCase> runtime_cases() {
     return {
         {"ReturnRunsDestructorsInReverse", 'r',
-         constructed + "r\r\n+s\r\ncopy ok\r\n0101234789" "1234734789" "ab347347**" " cmp ok\r\n"
-                       "area ok ~square \r\n" +
-             wide_number_lines() + "-s-g-p",
+         constructed + "r\r\n+s\r\ncopy ok\r\n" + "0101234789" + "1234734789" + "ab347347**" +
+             " cmp ok\r\narea ok ~square \r\n" + wide_number_lines() + "-s-g-p",
          0},
         {"TerminateRunsDestructors", 'x', constructed + "x\r\n+s-s-g-p", 7},
         {"PureVirtualCallAborts", 'p', constructed + "p\r\npure virtual function called\r\n",
          abort_status},
         {"DeleteAborts", 'd',
-         constructed + "d\r\n+soperator delete called: a DOS program has no heap\r\n", abort_status},
+         constructed + "d\r\n+soperator delete called: a DOS program has no heap\r\n",
+         abort_status},
         {"FullDestructorTable", 'f', constructed + "f\r\n" + std::string(30, '.') + "-g-p", 0},
         {"OverfullDestructorTableAborts", 'o',
          constructed + "o\r\ntoo many objects with destructors\r\n", abort_status},
@@ -90,7 +82,8 @@ TEST_P(DosRuntime, OutputAndStatus) {
     DosDrive drive;
     drive.copy_program(program);
     drive.put(input_file, std::string(1, expected.letter));
-    const auto config = drive.write_config(commands_keeping_status(drive, program + "<" + input_file));
+    const auto config =
+        drive.write_config(commands_keeping_status(drive, program + "<" + input_file));
     ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
     ASSERT_TRUE(dosbox.wait_for(runtime_limit)) << "DOSBox did not end";
     EXPECT_EQ(drive.read(out_file), expected.output);

@@ -38,8 +38,7 @@ void* __dso_handle = &__dso_handle;
 
 int __cxa_atexit(void (*function)(void*), void* object, void*) {
     using namespace rmkit::dos;
-    if (exit_handler_count == max_exit_handlers)
-        abort_with("too many objects with destructors");
+    if (exit_handler_count == max_exit_handlers) abort_with("too many objects with destructors");
     exit_handlers[exit_handler_count++] = ExitHandler{function, object};
     return 0;
 }

@@ -85,7 +85,8 @@ int64_t __moddi3(int64_t dividend, int64_t divisor) { return remainder_of(divide
 int __popcountsi2(uint32_t value) { return popcount32(value); }
 
 int __popcountdi2(uint64_t value) {
-    return popcount32(static_cast<uint32_t>(value)) + popcount32(static_cast<uint32_t>(value >> 32));
+    return popcount32(static_cast<uint32_t>(value)) +
+           popcount32(static_cast<uint32_t>(value >> 32));
 }
 
 // Counts from the lowest set bit; the 32-bit counts GCC emits inline.

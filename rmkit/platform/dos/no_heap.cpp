@@ -19,8 +19,12 @@ namespace {
 [[gnu::section(".no_heap")]] void* operator new[](std::size_t) { no_heap(); }
 [[gnu::section(".no_heap")]] void* operator new(std::size_t, std::align_val_t) { no_heap(); }
 [[gnu::section(".no_heap")]] void* operator new[](std::size_t, std::align_val_t) { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new(std::size_t, const std::nothrow_t&) noexcept { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new[](std::size_t, const std::nothrow_t&) noexcept { no_heap(); }
+[[gnu::section(".no_heap")]] void* operator new(std::size_t, const std::nothrow_t&) noexcept {
+    no_heap();
+}
+[[gnu::section(".no_heap")]] void* operator new[](std::size_t, const std::nothrow_t&) noexcept {
+    no_heap();
+}
 
 void operator delete(void*) noexcept { no_heap(); }
 void operator delete[](void*) noexcept { no_heap(); }

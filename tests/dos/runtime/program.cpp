@@ -47,7 +47,9 @@ void write_hex(uint64_t value) {
 // DOS fn 46h: handle 2 becomes another name for handle 1.
 void error_to_output() {
     uint16_t ax = 0x4600;
-    asm volatile("int $0x21" : "+a"(ax) : "b"(uint16_t{stdout_handle}), "c"(uint16_t{stderr_handle})
+    asm volatile("int $0x21"
+                 : "+a"(ax)
+                 : "b"(uint16_t{stdout_handle}), "c"(uint16_t{stderr_handle})
                  : "cc");
 }
 
@@ -114,35 +116,22 @@ void shapes() {
     write(shape.area() == 144 ? "area ok " : "area wrong ");
 }
 
+void write_results(const Results& results) {
+    for (uint8_t i = 0; i < results.count; ++i) write_hex(results.values[i]);
+    write("\r\n");
+}
+
 // Through volatile copies, so the compiler must call its helpers.
 void wide_numbers() {
     for (const DivisionCase& division : division_cases) {
         volatile int64_t dividend = division.dividend;
         volatile int64_t divisor = division.divisor;
-        const auto u_dividend = static_cast<uint64_t>(dividend);
-        const auto u_divisor = static_cast<uint64_t>(divisor);
-        const int64_t signed_dividend = dividend;
-        const int64_t signed_divisor = divisor;
-        const int64_t quotient = signed_dividend / signed_divisor;
-        const int64_t remainder = signed_dividend % signed_divisor;
-        write_hex(u_dividend / u_divisor);
-        write_hex(u_dividend % u_divisor);
-        write_hex(static_cast<uint64_t>(quotient));
-        write_hex(static_cast<uint64_t>(remainder));
-        write("\r\n");
+        write_results(division_results(dividend, divisor));
     }
     for (const uint8_t count : shift_counts) {
         volatile uint8_t shift = count;
         volatile uint64_t value = shifted;
-        write_hex(value << shift);
-        write_hex(value >> shift);
-        write_hex(static_cast<uint64_t>(static_cast<int64_t>(value) >> shift));
-        write_hex(value * (uint64_t{shift} + 0x10000001));
-        write_hex(static_cast<uint64_t>(__builtin_popcountll(value >> shift)) << 24 |
-                  static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(value >> shift))) << 16 |
-                  static_cast<uint64_t>(__builtin_ctzll(value << shift)) << 8 |
-                  static_cast<uint64_t>(__builtin_ffsll(static_cast<int64_t>(value << shift))));
-        write("\r\n");
+        write_results(shift_results(value, shift));
     }
 }
 
