@@ -1,23 +1,14 @@
 // Faults the compiler leaves to the runtime: they end the program with a
 // message rather than jump to address 0.
+#include <rmkit/console/console.h>
 #include <rmkit/platform/dos/dos_port.h>
 #include <rmkit/platform/dos/runtime.h>
 
 namespace rmkit::dos {
 
-namespace {
-
-uint16_t length_of(const char* text) {
-    uint16_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
-
-}  // namespace
-
 void abort_with(const char* message) {
     constexpr char line_end[] = "\r\n";
-    dos_port.handle_write(stderr_handle, message, length_of(message));
+    dos_port.handle_write(stderr_handle, message, con_text_length(message));
     dos_port.handle_write(stderr_handle, line_end, sizeof line_end - 1);
     end_program(abort_status);
 }

@@ -1,7 +1,7 @@
 // An object that shows when it is constructed and destroyed.
 #pragma once
 
-#include <rmkit/platform/port.h>
+#include <rmkit/console/console.h>
 
 namespace rmkit::dostest {
 
@@ -15,7 +15,7 @@ public:
 private:
     void show(char sign) const {
         const char text[] = {sign, name_};
-        platform().handle_write(stdout_handle, text, sizeof text);
+        con_write_bytes(text, sizeof text);
     }
     char name_;
 };

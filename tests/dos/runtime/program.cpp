@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <rmkit/console/command_line.h>
+#include <rmkit/console/console.h>
 #include <rmkit/platform/dos/program.h>
 #include <rmkit/platform/port.h>
 
@@ -24,16 +25,6 @@ namespace {
 
 Noisy first_global{'p'};
 
-void write(const char* text, size_t count) {
-    platform().handle_write(stdout_handle, text, static_cast<uint16_t>(count));
-}
-
-void write(const char* text) {
-    size_t count = 0;
-    while (text[count] != '\0') ++count;
-    write(text, count);
-}
-
 void write_hex(uint64_t value) {
     char digits[17];
     for (int place = 15; place >= 0; --place) {
@@ -41,7 +32,7 @@ void write_hex(uint64_t value) {
         value >>= 4;
     }
     digits[16] = ' ';
-    write(digits, sizeof digits);
+    con_write_bytes(digits, sizeof digits);
 }
 
 // DOS fn 46h: handle 2 becomes another name for handle 1.
@@ -78,20 +69,22 @@ void copies() {
     const Block original = counting_block(0x30);
     Block copy = original;
     const Block cleared{};
-    write(last_after_change(copy) == 0xEE && copy.bytes[47] == 0x5F && cleared.bytes[40] == 0
-              ? "copy ok\r\n"
-              : "copy wrong\r\n");
+    con_write_text(last_after_change(copy) == 0xEE && copy.bytes[47] == 0x5F &&
+                           cleared.bytes[40] == 0
+                       ? "copy ok\r\n"
+                       : "copy wrong\r\n");
     char text[] = "0123456789";
     memmove(text + 2, text, 5);  // overlapping, moving up
-    write(text);
+    con_write_text(text);
     memmove(text, text + 3, 5);  // overlapping, moving down
-    write(text);
+    con_write_text(text);
     memset(text + 8, '*', 2);
     memcpy(text, "ab", 2);
-    write(text);
+    con_write_text(text);
     const int order = memcmp("abc", "abd", 3);
-    write(order < 0 && memcmp("abc", "abc", 3) == 0 && memcmp("b", "a", 1) > 0 ? " cmp ok\r\n"
-                                                                               : " cmp wrong\r\n");
+    con_write_text(order < 0 && memcmp("abc", "abc", 3) == 0 && memcmp("b", "a", 1) > 0
+                       ? " cmp ok\r\n"
+                       : " cmp wrong\r\n");
 }
 
 class Shape {
@@ -103,7 +96,7 @@ public:
 class Square final : public Shape {
 public:
     explicit Square(uint16_t side) : side_{side} {}
-    ~Square() override { write("~square "); }
+    ~Square() override { con_write_text("~square "); }
     uint16_t area() const override { return static_cast<uint16_t>(side_ * side_); }
 
 private:
@@ -113,12 +106,12 @@ private:
 void shapes() {
     const Square square{12};
     const Shape& shape = square;
-    write(shape.area() == 144 ? "area ok " : "area wrong ");
+    con_write_text(shape.area() == 144 ? "area ok " : "area wrong ");
 }
 
 void write_results(const Results& results) {
     for (uint8_t i = 0; i < results.count; ++i) write_hex(results.values[i]);
-    write("\r\n");
+    con_write_text("\r\n");
 }
 
 // Through volatile copies, so the compiler must call its helpers.
@@ -141,7 +134,7 @@ public:
 };
 
 struct Quiet {
-    ~Quiet() { write("."); }
+    ~Quiet() { con_write_text("."); }
 };
 
 // `count` function-local statics with destructors, the last one first.
@@ -161,19 +154,20 @@ char chosen_case() {
 }  // namespace rmkit::dostest
 
 void dos_program() {
+    using namespace rmkit;
     using namespace rmkit::dostest;
     error_to_output();
     const char letter = chosen_case();
-    write(&letter, 1);
-    write("\r\n");
+    con_write_bytes(&letter, 1);
+    con_write_text("\r\n");
     switch (letter) {
     case 'r':  // everything, then returns
         local_static();
         local_static();
-        write("\r\n");
+        con_write_text("\r\n");
         copies();
         shapes();
-        write("\r\n");
+        con_write_text("\r\n");
         wide_numbers();
         return;
     case 'p': {
@@ -191,6 +185,6 @@ void dos_program() {
         return;
     case 'x':  // ends from inside, destructors still run
         local_static();
-        rmkit::con_exit(7);
+        con_exit(7);
     }
 }
