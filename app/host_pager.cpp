@@ -2,4 +2,15 @@
 #include "app/pager.h"
 #include <rmkit/platform/host/host_main.h>
 
-int main() { rmkit::host::run_on_host(rmkit::pager_main, true); }
+namespace {
+constexpr char usage[] =
+    "usage: rmkit-pager\n"
+    "Shows rmkit's data block as a hex and character dump, one screen at a time:\n"
+    "a key after each screen, then X and one more key, whose character code is\n"
+    "the exit status. Keys come from the terminal; the dump goes to standard output.\n";
+}
+
+int main(int argc, char** argv) {
+    rmkit::host::take_no_arguments(argc, argv, usage);
+    rmkit::host::run_on_host(rmkit::pager_main, true);
+}

@@ -25,8 +25,7 @@ int write_pattern_bytes() {
 }
 
 [[noreturn]] void dump_lines(std::uint16_t lines) {
-    rmkit::host::HostPort port(rmkit::host::posix_os());
-    port.start(false);
+    rmkit::host::HostPort port(rmkit::host::posix_os(), false);
     rmkit::platform_install(port);
     rmkit::bench::fill_pattern(port.memory());
     rmkit::dbg_dump(rmkit::bench::pattern_segment, 0, lines);

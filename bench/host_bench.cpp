@@ -47,7 +47,6 @@ private:
 class QuietHost {
 public:
     QuietHost() {
-        port_.start(false);
         platform_install(port_);
         fill_pattern(port_.memory());
     }
@@ -57,7 +56,7 @@ public:
 
 private:
     QuietStdout quiet_;
-    host::HostPort port_{host::posix_os()};
+    host::HostPort port_{host::posix_os(), false};
 };
 
 // One line per iteration, stepping through the pattern segment.

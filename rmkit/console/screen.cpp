@@ -6,14 +6,15 @@
 namespace rmkit {
 
 namespace {
-constexpr uint8_t video_page = 0;
 constexpr uint8_t blank_whole_window = 0;
 constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t last_row = 24;
 constexpr uint8_t last_column = 79;
 }  // namespace
 
-void scr_set_cursor(uint8_t row, uint8_t column) { platform().cursor_set(video_page, row, column); }
+void scr_set_cursor(uint8_t row, uint8_t column) {
+    platform().cursor_set(pc::shown_text_page, row, column);
+}
 
 uint8_t scr_cursor_row() { return platform().bda_byte(pc::bda_cursor_row); }
 

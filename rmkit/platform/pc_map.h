@@ -14,7 +14,10 @@ inline constexpr uint16_t cmos_data_port = 0x71;          // the register select
 
 inline constexpr uint16_t bios_data_segment = 0x0040;
 inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: column, then row
-inline constexpr uint16_t bda_cursor_row = 0x51;
+inline constexpr uint16_t bda_cursor_row = 0x51;      // pages 1-7's words follow, to 005Fh
+inline constexpr uint16_t bda_cursor_word_bytes = 2;
+inline constexpr uint8_t text_pages = 8;              // of the 80-column text modes
+inline constexpr uint8_t shown_text_page = 0;         // the page the screen shows after start-up
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
 

@@ -38,6 +38,9 @@ inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
 inline constexpr uint16_t stderr_handle = 2;
 
+// What DOS gives for a read on a handle that is not open ("invalid handle").
+inline constexpr uint16_t dos_error_invalid_handle = 6;
+
 // The command tail as DOS keeps it at offset 80h of the program segment
 // prefix: its length, then the bytes typed after the program's name (usually
 // starting with a blank, without redirections), then a CR the length leaves

@@ -88,14 +88,8 @@ constexpr Case cases[] = {
     {"hw_read_cmos 0Bh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0B)), o); }, "02"},
     {"hw_read_cmos 0Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0D)), o); }, "80"},
     {"hw_read_cmos 8Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x8D)), o); }, "80"},
+    // Also shows that hw_refresh_wait returns on this machine.
     {"hw_tick_count moves", [](char* o) { put(o, yes_no(tick_count_moves())); }, "yes"},
-    {"hw_refresh_wait 1 and 3 return",
-     [](char* o) {
-         hw_refresh_wait(1);
-         hw_refresh_wait(3);
-         put(o, "yes");
-     },
-     "yes"},
 };
 
 // The clock's time and date registers hold valid BCD within their ranges

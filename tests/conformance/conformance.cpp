@@ -3,6 +3,7 @@
 #include <rmkit/diag/hex.h>
 #include <rmkit/platform/port.h>
 #include "tests/conformance/report.h"
+#include "tests/conformance/service_cases.h"
 
 void conformance_main() {
     using namespace conformance;
@@ -13,6 +14,7 @@ void conformance_main() {
     write(hex);
     end_line();
     run_checked_cases();
+    run_service_cases();
     run_read_line_cases();
     run_shown_cases(d);
 }

@@ -57,6 +57,38 @@ TEST(BiosTimerTest, CountWrapsAt1800B0hAndSetsTheMidnightFlag) {
     EXPECT_EQ(timer.midnight_flag(), 1);
 }
 
+// A clock that moves on by `step_ns` at each reading, as a real clock moves
+// between two readings, until it is stood at one time.
+class SteppingClock final : public Clock {
+public:
+    SteppingClock(uint64_t start_ns, uint64_t step_ns) : now_ns_(start_ns), step_ns_(step_ns) {}
+    uint64_t now_ns() override {
+        const uint64_t now = now_ns_;
+        now_ns_ += step_ns_;
+        return now;
+    }
+    void stand_at(uint64_t at_ns) {
+        now_ns_ = at_ns;
+        step_ns_ = 0;
+    }
+
+private:
+    uint64_t now_ns_;
+    uint64_t step_ns_;
+};
+
+TEST(BiosTimerTest, StartIsOneMomentThoughMidnightFallsBetweenTwoReadings) {
+    const uint64_t midnight = local_ns(2025, 6, 15, 0, 0, 0);
+    SteppingClock clock(midnight - 1, 2);   // readings on either side of midnight
+    BiosTimer timer(clock);
+    // Started in the old day, so counted from the midnight before: the first
+    // tick of the new day is the second one past the wrap.
+    const uint64_t first_of_new_day = BiosTimer::ticks_at(devices::ns_per_day) + 1;
+    clock.stand_at(midnight - devices::ns_per_day + rmkit::testing::tick_edge_ns(first_of_new_day));
+    EXPECT_EQ(timer.tick_count(), first_of_new_day - BiosTimer::ticks_per_day);
+    EXPECT_EQ(timer.midnight_flag(), 1);
+}
+
 TEST(BiosTimerTest, MaskedStretchLosesAllTicksButTheOneLatched) {
     VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
     BiosTimer reference(clock);

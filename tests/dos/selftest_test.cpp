@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
+#include "tests/conformance/service_cases.h"
+#include "tests/conformance/service_lines.h"
 #include "tests/dos/dosbox_run.h"
 #include "tests/dos/sim_reference.h"
 
@@ -89,6 +91,14 @@ TEST_F(DosSelfTest, EveryCheckedCasePasses) {
     for (const std::string& line : lines_) EXPECT_EQ(line.find(" FAIL"), std::string::npos) << line;
     // The program ran to its last case.
     EXPECT_EQ(lines_.back(), "con_write_char XY: XY");
+}
+
+// Standard error is not redirected: its bytes go to the screen, not here.
+TEST_F(DosSelfTest, ServiceCasesGiveTheSameResultsAsEveryProvider) {
+    for (uint16_t i = 0; i < conformance::service_case_count; ++i) {
+        const conformance::ServiceCase& c = conformance::service_cases[i];
+        EXPECT_EQ(shown(c.name), conformance::expected_service_text(c)) << c.name;
+    }
 }
 
 struct ShownLine {

@@ -14,8 +14,10 @@ sim::SimConfig config_for(uint16_t data_segment) {
     return config;
 }
 
+// What a DOS run's redirected standard output holds; standard error goes to
+// the screen there.
 SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
-    return SimRun{pc.output(), result.exit_status};
+    return SimRun{pc.handle_output(stdout_handle), result.exit_status};
 }
 }  // namespace
 

@@ -69,7 +69,7 @@ struct Host {
         redirected.terminal = false;
         return redirected;
     }();
-    HostPort port{os};
+    HostPort port{os, false};
 };
 
 TEST(HostCommandTail, WithoutArgumentsIsEmpty) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,23 @@ struct Step {
     static Step take(size_t count) { return Step{std::string(count, '.'), 0}; }
 };
 
+// What a scripted exit throws, so a test sees how the program would end.
+struct Exited {
+    int status;
+};
+
 class FakeOs final : public Os {
 public:
     std::deque<Step> reads;    // when empty, a read gives end of file
     std::deque<Step> writes;   // when empty, a write takes everything
     std::string written;
     std::vector<int> write_fds;   // the descriptor of each write, in order
+    std::map<int, std::string> written_to;   // the same bytes by descriptor
     std::deque<int> poll_errors;   // errnos for the next polls to fail with
     std::vector<int> poll_timeouts;
     bool terminal = true;
+    mode_t file_type = S_IFIFO;   // what fstat says every descriptor is
+    std::map<int, sighandler_t> signals;   // the action last set for each signal
 
     ssize_t read(int, void* bytes, size_t count) override {
         if (reads.empty()) return 0;
@@ -60,6 +69,7 @@ public:
             taken = std::min(count, step.bytes.size());
         }
         written.append(static_cast<const char*>(bytes), taken);
+        written_to[fd].append(static_cast<const char*>(bytes), taken);
         return static_cast<ssize_t>(taken);
     }
 
@@ -88,6 +98,17 @@ public:
         errno = ENXIO;
         return -1;
     }
+    int fstat(int, struct stat* status) override {
+        *status = {};
+        status->st_mode = file_type;
+        return 0;
+    }
+    sighandler_t signal(int number, sighandler_t action) override {
+        const sighandler_t was = signals.count(number) ? signals[number] : SIG_DFL;
+        signals[number] = action;
+        return was;
+    }
+    [[noreturn]] void exit(int status) override { throw Exited{status}; }
 };
 
 }  // namespace rmkit::host::testing

@@ -1,38 +1,82 @@
-// The host port's PC services, with standard output on a scripted OS.
+// The host port's PC services, with standard output on a scripted OS and the
+// devices on a virtual clock.
 #include <rmkit/platform/host/host_port.h>
 
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <rmkit/clock/cmos.h>
 #include <rmkit/console/console.h>
 #include <rmkit/data/data_block.h>
+#include <rmkit/platform/devices/cmos_clock.h>
+#include <rmkit/platform/devices/virtual_clock.h>
+#include <rmkit/platform/pc_map.h>
+#include "tests/common/case_name.h"
+#include "tests/common/test_time.h"
 #include "tests/host/fake_os.h"
 
 namespace rmkit::host {
 namespace {
 
-using testing::FakeOs;
+using rmkit::testing::PrintTo;
 
-// A port whose standard output and input are no terminal and which has no
-// keyboard terminal (the scripted open fails).
+using testing::Exited;
+using testing::FakeOs;
+using testing::Step;
+
+// Midday, far from any edge the clock tests step to.
+const uint64_t midday = rmkit::testing::local_ns(2025, 6, 14, 12, 0, 0);
+
+FakeOs scripted_os(bool terminal) {
+    FakeOs os;
+    os.terminal = terminal;
+    return os;
+}
+
+// A port with no keyboard terminal (the scripted open fails) whose standard
+// output and input are no terminal unless `terminal`.
 struct Host {
     FakeOs os;
+    devices::VirtualClock clock;
     HostPort port;
 
-    Host() : os(redirected()), port(os) {
-        port.start(false);
+    explicit Host(uint64_t start_ns = midday, bool terminal = false)
+        : os(scripted_os(terminal)), clock(start_ns), port(os, false, clock) {
         platform_install(port);
     }
-    static FakeOs redirected() {
-        FakeOs os;
-        os.terminal = false;
-        return os;
-    }
 };
+
+// The status the port ends the program with.
+template <typename Ending>
+std::optional<int> exit_status(Ending&& ending) {
+    try {
+        ending();
+    } catch (const Exited& exited) {
+        return exited.status;
+    }
+    return std::nullopt;
+}
+
+TEST(HostPort, UsableAsSoonAsMade) {
+    FakeOs os = scripted_os(false);
+    HostPort port(os, false);
+    port.cursor_set(0, 3, 4);
+    port.window_blank(0, 0x07, 0, 0, 24, 79);
+    EXPECT_EQ(port.bda_byte(pc::bda_cursor_row), 3);
+    EXPECT_EQ(port.bda_byte(pc::bda_cursor_column), 4);
+}
+
+TEST(HostPort, KeysWantedWithoutATerminalEndBeforeAnyOutput) {
+    FakeOs os = scripted_os(false);
+    EXPECT_EQ(exit_status([&] { HostPort port(os, true); }), exit_no_terminal);
+    EXPECT_EQ(os.written_to[1], "");
+    EXPECT_NE(os.written_to[2].find("cannot open /dev/tty"), std::string::npos) << os.written_to[2];
+}
 
 TEST(HostPort, CharactersAndTextsKeepTheirOrderAndWaitForAFlush) {
     Host host;
@@ -97,58 +141,187 @@ TEST(HostPort, CmosStatusRegistersHoldTheirPcDefaults) {
 
 uint8_t bcd(int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); }
 
-TEST(HostPort, CmosDateIsTheLocalDate) {
-    Host host;
-    const time_t before = time(nullptr);
-    const uint16_t day = hw_read_cmos(0x07);
-    const uint16_t month = hw_read_cmos(0x88);
-    const uint16_t year = hw_read_cmos(0x89);
-    tm local{};
-    localtime_r(&before, &local);
-    // Read right after midnight the date may already be the next one.
-    const bool same_day = day == bcd(local.tm_mday);
-    EXPECT_TRUE(same_day || local.tm_hour == 23) << std::hex << day;
-    if (!same_day) return;
-    EXPECT_EQ(month, bcd(local.tm_mon + 1));
-    EXPECT_EQ(year, bcd(local.tm_year % 100));
+// Day, month and year as the registers show them now, read without waiting
+// for an update (index bit 7 set).
+struct CmosDate {
+    uint16_t day, month, year;
+    bool operator==(const CmosDate&) const = default;
+};
+
+CmosDate cmos_date() {
+    using namespace devices::cmos;
+    return {hw_read_cmos(reg_day_of_month | index_nmi_off), hw_read_cmos(reg_month | index_nmi_off),
+            hw_read_cmos(reg_year | index_nmi_off)};
 }
 
-// BIOS ticks since local midnight at this moment.
-double ticks_since_midnight() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                           now.tv_nsec / 1e9;
-    return seconds * 1193182.0 / 65536.0;
+TEST(HostPort, CmosDateTurnsOverOnceTheUpdateAtMidnightHasEnded) {
+    const uint64_t midnight = rmkit::testing::local_ns(2024, 1, 1, 0, 0, 0);
+    Host host(midnight - 1);
+    EXPECT_EQ(cmos_date(), (CmosDate{0x31, 0x12, 0x23}));
+    host.clock.advance(devices::cmos::update_ns);
+    EXPECT_EQ(cmos_date(), (CmosDate{0x31, 0x12, 0x23})) << "one nanosecond before the update ends";
+    host.clock.advance(1);
+    EXPECT_EQ(cmos_date(), (CmosDate{0x01, 0x01, 0x24}));
 }
 
-TEST(HostPort, TickCountFollowsLocalTime) {
-    Host host;
-    const double before = ticks_since_midnight();
-    const uint32_t ticks = host.port.bda_dword(0x6C);
-    const double after = ticks_since_midnight();
-    if (after < before) GTEST_SKIP() << "midnight passed";
-    EXPECT_GE(ticks + 1.0, before);
-    EXPECT_LE(ticks, after + 1.0);
-    EXPECT_EQ(host.port.bda_byte(0x6C), static_cast<uint8_t>(host.port.bda_dword(0x6C)));
+// The one test of the real clock: the date the port shows is today's, as the
+// system says before and after the reading.
+TEST(HostPort, RealClockShowsTodaysLocalDate) {
+    FakeOs os = scripted_os(false);
+    HostPort port(os, false);
+    platform_install(port);
+    auto today = [] {
+        const time_t now = time(nullptr);
+        tm local{};
+        localtime_r(&now, &local);
+        return CmosDate{bcd(local.tm_mday), bcd(local.tm_mon + 1), bcd(local.tm_year % 100)};
+    };
+    const CmosDate before = today();
+    const CmosDate shown = cmos_date();
+    const CmosDate after = today();
+    EXPECT_TRUE(shown == before || shown == after) << std::hex << shown.day << "." << shown.month;
 }
+
+struct TickCase {
+    const char* name;
+    uint32_t tick;            // the tick whose edge the clock steps over
+    uint32_t count_before;
+    uint32_t count_after;
+    uint8_t flag_after;       // the midnight flag
+};
+
+const TickCase tick_cases[] = {
+    {"first_after_midnight", 1, 0, 1, 0},
+    {"midday", 786520, 786519, 786520, 0},
+    {"count_wraps_at_1800B0h", 0x1800B0, 0x1800AF, 0, 1},
+};
+
+class HostTicks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(HostTicks, CountFollowsTheClockOverEachEdge) {
+    const uint64_t midnight = rmkit::testing::local_ns(2025, 6, 14, 0, 0, 0);
+    const uint64_t edge = midnight + rmkit::testing::tick_edge_ns(GetParam().tick);
+    Host host(edge - 1);
+    EXPECT_EQ(host.port.bda_dword(pc::bda_tick_count), GetParam().count_before);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_midnight_flag), 0);
+    host.clock.advance(1);
+    EXPECT_EQ(host.port.bda_dword(pc::bda_tick_count), GetParam().count_after);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_midnight_flag), GetParam().flag_after);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_tick_count), static_cast<uint8_t>(GetParam().count_after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, HostTicks, ::testing::ValuesIn(tick_cases),
+                         rmkit::testing::case_name);
 
 TEST(HostPort, CursorBytesReportTheCursorSet) {
     Host host;
     host.port.cursor_set(0, 12, 34);
-    EXPECT_EQ(host.port.bda_byte(0x51), 12);
-    EXPECT_EQ(host.port.bda_byte(0x50), 34);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_cursor_row), 12);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_cursor_column), 34);
     EXPECT_EQ(host.os.written, "") << "no terminal to draw on: standard output stays clean";
 }
 
-TEST(HostPort, FlagsHoldTheAlwaysSetBitAndInterruptsOn) {
-    Host host;
-    constexpr uint16_t always_set = 0x0002;
-    constexpr uint16_t interrupt_enable = 0x0200;
-    EXPECT_EQ(host.port.flags_word() & (always_set | interrupt_enable), always_set | interrupt_enable);
+TEST(HostPort, CursorOfAnotherPageIsKeptAndNothingIsDrawn) {
+    Host host(midday, true);
+    host.port.cursor_set(0, 5, 10);
+    host.port.finish();
+    const std::string drawn = host.os.written;
+    host.port.cursor_set(1, 7, 20);
+    host.port.finish();
+    EXPECT_EQ(host.os.written, drawn) << "page 1 is not the page shown";
+    EXPECT_EQ(host.port.bda_byte(pc::bda_cursor_row), 5);
+    EXPECT_EQ(host.port.bda_byte(pc::bda_cursor_column), 10);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The flags word is the processor's: the direction flag, which no ordinary
+// code changes, reads as it was set.
+TEST(HostPort, FlagsWordIsTheProcessorsFlags) {
+    Host host;
+    constexpr uint16_t direction = 0x0400;
+    asm volatile("std" ::: "memory");
+    const uint16_t set = host.port.flags_word();
+    asm volatile("cld" ::: "memory");
+    const uint16_t clear = host.port.flags_word();
+    EXPECT_EQ(set & direction, direction);
+    EXPECT_EQ(clear & direction, 0);
+}
+#endif
+
+struct WriteErrorCase {
+    const char* name;
+    std::vector<Step> writes;   // for standard output's one flush of "abcdef"
+    int status;
+    std::string accepted;       // what standard output keeps
+    std::string message;        // the line on standard error, after the program's name
+};
+
+const WriteErrorCase write_error_cases[] = {
+    {"no_space", {Step::take(3), Step::fail(ENOSPC)}, exit_write_error, "abc",
+     ": write error: No space left on device\n"},
+    {"io_error", {Step::fail(EIO)}, exit_write_error, "", ": write error: Input/output error\n"},
+    {"file_too_large", {Step::take(5), Step::fail(EFBIG)}, exit_write_error, "abcde",
+     ": write error: File too large\n"},
+    {"bad_descriptor", {Step::fail(EBADF)}, exit_write_error, "",
+     ": write error: Bad file descriptor\n"},
+    {"takes_nothing", {Step::take(2), Step::take(0)}, exit_write_error, "ab",
+     ": write error: Input/output error\n"},
+    {"closed_pipe_is_quiet", {Step::take(1), Step::fail(EPIPE)}, exit_closed_pipe, "a", ""},
+};
+
+class HostWriteError : public ::testing::TestWithParam<WriteErrorCase> {};
+
+TEST_P(HostWriteError, EndsTheProgramWithItsOwnStatusAndOneLine) {
+    Host host;
+    host.os.writes.assign(GetParam().writes.begin(), GetParam().writes.end());
+    con_write_text("abcdef");
+    EXPECT_EQ(exit_status([&] { host.port.key_ready(); }), GetParam().status)
+        << "the flush before a key wait fails";
+    EXPECT_EQ(host.os.written_to[1], GetParam().accepted);
+    const std::string& err = host.os.written_to[2];
+    const std::string& message = GetParam().message;
+    EXPECT_TRUE(err.size() >= message.size() &&
+                err.compare(err.size() - message.size(), message.size(), message) == 0)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), message.empty() ? 0 : 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, HostWriteError, ::testing::ValuesIn(write_error_cases),
+                         rmkit::testing::case_name);
+
+TEST(HostPort, WriteErrorAtTheEndIsReportedOnce) {
+    Host host;
+    host.os.writes.push_back(Step::fail(ENOSPC));
+    con_write_text("abc");
+    EXPECT_EQ(exit_status([&] { host.port.end(0); }), exit_write_error);
+    EXPECT_EQ(host.os.written_to[1], "");
+    EXPECT_EQ(std::count(host.os.written_to[2].begin(), host.os.written_to[2].end(), '\n'), 1);
+}
+
+struct InputCase {
+    const char* name;
+    mode_t file_type;
+    uint16_t result;
+};
+
+class HostInput : public ::testing::TestWithParam<InputCase> {};
+
+// Two writes to standard input: a pipe hands over the first at once, a file
+// gives the count.
+TEST_P(HostInput, DeviceGivesWhatHasComeAndAFileTheCount) {
+    FakeOs os = scripted_os(false);
+    os.file_type = GetParam().file_type;
+    os.reads = {Step{"12\r\n"}, Step{"34"}};
+    HostPort port(os, false);
+    char bytes[64];
+    EXPECT_EQ(port.handle_read(stdin_handle, bytes, sizeof bytes), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, HostInput,
+                         ::testing::Values(InputCase{"pipe", S_IFIFO, 4},
+                                           InputCase{"character_device", S_IFCHR, 4},
+                                           InputCase{"regular_file", S_IFREG, 6}),
+                         rmkit::testing::case_name);
 
 }  // namespace
 }  // namespace rmkit::host

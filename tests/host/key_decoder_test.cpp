@@ -115,6 +115,42 @@ const Case cases[] = {
     {"interrupted_by_next_sequence", {"\x1b[1\x1b[A"}, {0x4800}},
     {"interrupted_by_enter", {"\x1b[1;\ra"}, {0x1C0D, 0x1E61}},
     {"utf8_dropped", {"\xc3\xa9x"}, {0x2D78}},
+    // Control strings are dropped whole, up to their end, and what follows is intact.
+    {"osc_title_ended_by_bel", {"\x1b]0;title\x07x"}, {0x2D78}},
+    {"osc_ended_by_st", {"\x1b]11;rgb:0000/0000/0000\x1b\\x"}, {0x2D78}},
+    {"dcs_reply", {"\x1bP1$r0m\x1b\\x"}, {0x2D78}},
+    {"dcs_not_ended_by_bel", {"\x1bPq\x07more\x1b\\x"}, {0x2D78}},
+    {"sos_pm_apc", {"\x1bXsos\x1b\\\x1b^pm\x1b\\\x1b_apc\x1b\\x"}, {0x2D78}},
+    {"osc_split_over_reads", {"\x1b]0;ti", "tle", "\x07x"}, {0x2D78}},
+    {"osc_utf8_title", {"\x1b]0;\xc3\x9c\x07x"}, {0x2D78}},   // U+00DC holds byte 9Ch
+    {"osc_cut_short_by_a_sequence", {"\x1b]0;t\x1b[A"}, {0x4800}},
+    {"osc_unfinished_dropped_at_timeout", {"\x1b]0;ti", timeout, "x"}, {0x2D78}},
+    {"runaway_string_ends_at_its_bound",
+     {"\x1b]" + std::string(KeyDecoder::max_control_string_bytes, 'a') + "x"}, {0x2D78}},
+    {"string_below_its_bound_swallows",
+     {"\x1b]" + std::string(KeyDecoder::max_control_string_bytes - 1, 'a') + "x"}, {}},
+    // Esc and a letter that could begin a string, alone: Alt with the letter.
+    {"alt_shift_p_alone", {"\x1bP"}, {0x1900}},
+    {"alt_shift_x_alone", {"\x1bX"}, {0x2D00}},
+    {"esc_bracket_right_alone", {"\x1b]"}, {}},
+    // The X10 mouse report's three raw bytes, of any value.
+    {"x10_mouse_report", {"\x1b[M !!x"}, {0x2D78}},
+    {"x10_mouse_high_bytes", {"\x1b[M\x20\xa0\xffx"}, {0x2D78}},
+    {"x10_mouse_split", {"\x1b[M", " a", "bx"}, {0x2D78}},
+    // C1 controls, as single bytes or as UTF-8 characters.
+    {"c1_csi_up", {"\x9b" "A"}, {0x4800}},
+    {"c1_csi_f5", {"\x9b" "15~"}, {0x3F00}},
+    {"c1_ss3_f1", {"\x8f" "P"}, {0x3B00}},
+    {"c1_ss3_alone_no_key", {"\x8f"}, {}},
+    {"c1_csi_as_utf8", {"\xc2\x9b" "A"}, {0x4800}},
+    {"c1_osc_and_c1_st", {"\x9d" "0;t" "\x9c" "x"}, {0x2D78}},
+    {"c1_dcs_and_st_as_utf8", {"\x90" "q" "\xc2\x9c" "x"}, {0x2D78}},
+    {"c1_apc_alone_not_alt", {"\x9f"}, {}},
+    {"c1_x10_mouse_report", {"\x9bM abx"}, {0x2D78}},
+    {"other_c1_dropped", {"\x85x"}, {0x2D78}},
+    {"stray_st_dropped", {"\x9cx"}, {0x2D78}},
+    {"utf8_with_c1_valued_byte", {"\xc4\x9b" "A"}, {0x1E41}},   // U+011B, then A
+    {"utf8_cut_short_then_c1", {"\xe2\x80" "a\x9b" "B"}, {0x1E61, 0x5000}},
     // A lone Esc and the timeout.
     {"lone_esc", {"\x1b"}, {0x011B}},
     {"esc_esc", {"\x1b\x1b"}, {0x011B, 0x011B}},

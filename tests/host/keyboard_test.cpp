@@ -75,6 +75,7 @@ const EndCase end_cases[] = {
     {"end_of_file", Step{""}, Keyboard::Outcome::terminal_gone},   // a read of 0 bytes
     {"io_error", Step::fail(EIO), Keyboard::Outcome::terminal_gone},
     {"no_device", Step::fail(ENXIO), Keyboard::Outcome::terminal_gone},
+    {"bad_descriptor", Step::fail(EBADF), Keyboard::Outcome::terminal_gone},
     {"interrupted", Step::fail(EINTR), Keyboard::Outcome::waited},
     {"would_block", Step::fail(EAGAIN), Keyboard::Outcome::waited},
 };

@@ -1,7 +1,9 @@
 // The real rmkit-pager on a pseudo-terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -201,6 +203,48 @@ TEST(Pager, ClosedOutputPipeEndsQuietly) {
     EXPECT_EQ(exit_code(run.wait_exit()), exit_closed_pipe);
     EXPECT_EQ(run.error_output(), "");
     EXPECT_EQ(run.shown(), "");
+}
+
+TEST(Pager, FullDiskEndsWithOneLineAndItsOwnStatus) {
+    PtyProcess run(pager, RunOptions{.stdout_file = "/dev/full", .stderr_to_pipe = true});
+    EXPECT_EQ(exit_code(run.wait_exit()), exit_write_error);
+    EXPECT_EQ(run.error_output(), "rmkit-pager: write error: No space left on device\n");
+    EXPECT_EQ(run.shown(), "") << "no key is waited for";
+    expect_modes_equal(run.modes(), testing::test_terminal_modes());
+}
+
+// A file that may grow to 4,000 bytes: two screens go out whole, the third
+// in part, while the terminal is raw for the keys.
+TEST(Pager, FileSizeLimitKeepsTheBytesTakenAndRestoresTheTerminal) {
+    constexpr long limit = 4000;
+    char path[] = "/tmp/rmkit-pager-limit-XXXXXX";
+    const int file = ::mkstemp(path);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    PtyProcess run(pager, RunOptions{.stdout_file = path,
+                                     .file_size_limit = limit,
+                                     .stderr_to_pipe = true});
+    for (int key = 0; key < 2; ++key) {
+        run.read_settled();
+        ASSERT_EQ(run.modes().c_lflag & ICANON, 0u) << "raw while waiting for key " << key;
+        run.send(any_key);
+    }
+    EXPECT_EQ(exit_code(run.wait_exit()), exit_write_error);
+    EXPECT_EQ(run.error_output(), "rmkit-pager: write error: File too large\n");
+    expect_modes_equal(run.modes(), testing::test_terminal_modes());
+    std::ifstream written(path, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    ::unlink(path);
+    EXPECT_TRUE(kept == simulated_pager_output().substr(0, limit))
+        << kept.size() << " bytes, not the first " << limit << " of the dump";
+}
+
+TEST(Pager, ClosedStandardOutputStaysClosed) {
+    PtyProcess run(pager, RunOptions{.stdout_shut = true});
+    EXPECT_EQ(exit_code(run.wait_exit()), exit_write_error);
+    EXPECT_EQ(run.shown().find("1234:0000"), std::string::npos) << "the dump reached the terminal";
+    EXPECT_NE(run.shown().find("rmkit-pager: write error: Bad file descriptor"), std::string::npos)
+        << run.shown();
 }
 
 TEST(Pager, VanishedTerminalHangsUpThePager) {

@@ -117,6 +117,17 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
     if (child_ == 0) {
         if (out_pipe[1] >= 0) ::dup2(out_pipe[1], STDOUT_FILENO);
         if (err_pipe[1] >= 0) ::dup2(err_pipe[1], STDERR_FILENO);
+        if (!options.stdout_file.empty()) {
+            const int file = ::open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, STDOUT_FILENO);
+            ::close(file);
+        }
+        if (options.stdout_shut) ::close(STDOUT_FILENO);
+        if (options.file_size_limit > 0) {
+            const auto limit = static_cast<rlim_t>(options.file_size_limit);
+            const rlimit file_size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &file_size);
+        }
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
         const rlimit no_core{0, 0};   // signals that dump core leave no file behind
         ::setrlimit(RLIMIT_CORE, &no_core);
@@ -208,7 +219,8 @@ void PtyProcess::close_terminal() {
 std::string PtyProcess::pipe_output() { return read_to_end(stdout_pipe_); }
 std::string PtyProcess::error_output() { return read_to_end(stderr_pipe_); }
 
-DetachedRun run_without_terminal(const std::string& program, int limit_ms) {
+DetachedRun run_without_terminal(const std::string& program,
+                                 const std::vector<std::string>& arguments, int limit_ms) {
     int out_pipe[2];
     int err_pipe[2];
     ::pipe2(out_pipe, O_CLOEXEC);
@@ -220,7 +232,7 @@ DetachedRun run_without_terminal(const std::string& program, int limit_ms) {
         ::dup2(null_fd, STDIN_FILENO);
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
-        exec_program(program);
+        exec_program(program, arguments);
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);

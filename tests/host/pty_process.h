@@ -16,6 +16,9 @@ struct RunOptions {
     std::vector<std::string> arguments;   // after the program's name
     bool stdout_to_pipe = false;   // standard output into a pipe instead of the terminal
     bool stdout_closed = false;    // ... into a pipe nobody reads
+    std::string stdout_file;       // ... into this file, when not empty
+    bool stdout_shut = false;      // started with standard output closed (>&-)
+    long file_size_limit = 0;      // RLIMIT_FSIZE in bytes, when not 0
     bool stderr_to_pipe = false;
     bool hangup_ignored = false;   // started with SIGHUP ignored, as under nohup
     // Run as a shell runs a job: in a process group of its own in the
@@ -73,6 +76,8 @@ struct DetachedRun {
     std::string out;
     std::string err;
 };
-DetachedRun run_without_terminal(const std::string& program, int limit_ms = 10'000);
+DetachedRun run_without_terminal(const std::string& program,
+                                 const std::vector<std::string>& arguments = {},
+                                 int limit_ms = 10'000);
 
 }  // namespace rmkit::host::testing

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "tests/common/case_name.h"
@@ -14,6 +18,8 @@ using rmkit::testing::PrintTo;
 
 using testing::FakeOs;
 using testing::Step;
+
+using Source = StdinReader::Source;
 
 constexpr int stdin_fd = 0;
 
@@ -33,7 +39,7 @@ Read read_once(StdinReader& reader, uint16_t count) {
 TEST(StdinReaderTerminal, LineArrivesWithCrLf) {
     FakeOs os;
     os.reads.push_back(Step{"abc\n"});
-    StdinReader reader(os, stdin_fd, true);
+    StdinReader reader(os, stdin_fd, Source::terminal);
     const Read got = read_once(reader, 10);
     EXPECT_EQ(got.result, 5);
     EXPECT_EQ(got.stored, "abc\r\n");
@@ -43,7 +49,7 @@ TEST(StdinReaderTerminal, RestOfTheLineWaitsForTheNextReads) {
     FakeOs os;
     os.reads.push_back(Step{"abcdef\n"});
     os.reads.push_back(Step{"second\n"});
-    StdinReader reader(os, stdin_fd, true);
+    StdinReader reader(os, stdin_fd, Source::terminal);
     EXPECT_EQ(read_once(reader, 3).stored, "abc");
     EXPECT_TRUE(reader.holds_line());
     EXPECT_EQ(read_once(reader, 3).stored, "def");
@@ -55,42 +61,69 @@ TEST(StdinReaderTerminal, RestOfTheLineWaitsForTheNextReads) {
 TEST(StdinReaderTerminal, EnterAloneGivesCrLf) {
     FakeOs os;
     os.reads.push_back(Step{"\n"});
-    StdinReader reader(os, stdin_fd, true);
+    StdinReader reader(os, stdin_fd, Source::terminal);
     EXPECT_EQ(read_once(reader, 2).stored, "\r\n");
 }
 
 TEST(StdinReaderTerminal, EndOfInputWithoutNewlineIsKeptAsTyped) {
     FakeOs os;
     os.reads.push_back(Step{"ab"});   // Ctrl-D after "ab"
-    StdinReader reader(os, stdin_fd, true);
+    StdinReader reader(os, stdin_fd, Source::terminal);
     EXPECT_EQ(read_once(reader, 10).stored, "ab");
     EXPECT_EQ(read_once(reader, 10).result, 0);
 }
 
-TEST(StdinReaderStream, TakesCountBytesAcrossLinesAndPipeChunks) {
+TEST(StdinReaderFile, TakesCountBytesAcrossLinesAndShortReads) {
     FakeOs os;
     os.reads.push_back(Step{"one\r\n"});
     os.reads.push_back(Step{"two\r\nthree"});
-    StdinReader reader(os, stdin_fd, false);
+    StdinReader reader(os, stdin_fd, Source::file);
     EXPECT_EQ(read_once(reader, 8).stored, "one\r\ntwo");
     EXPECT_EQ(read_once(reader, 100).stored, "\r\nthree");
     EXPECT_EQ(read_once(reader, 100).result, 0);
 }
 
+TEST(StdinReaderTerminal, CountZeroWaitsForNoLine) {
+    FakeOs os;
+    os.reads.push_back(Step{"kept\n"});
+    StdinReader reader(os, stdin_fd, Source::terminal);
+    EXPECT_EQ(read_once(reader, 0).result, 0);
+    EXPECT_EQ(os.reads.size(), 1u) << "nothing read";
+    EXPECT_EQ(read_once(reader, 10).stored, "kept\r\n");
+}
+
+// A real pipe whose writer has written a line and keeps the pipe open: the
+// read hands the line over without waiting for more.
+TEST(StdinReaderDevice, PipeHeldOpenGivesTheBytesThatHaveCome) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "12\n", 3), 3);
+    StdinReader reader(posix_os(), ends[0], Source::device);
+    auto reading = std::async(std::launch::async, [&] { return read_once(reader, 64); });
+    const bool returned = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    ::close(ends[1]);   // lets a read that waits for the count end
+    EXPECT_TRUE(returned) << "the read waited for the writer to close";
+    EXPECT_EQ(reading.get().stored, "12\n");
+    ::close(ends[0]);
+}
+
 struct FailureCase {
     const char* name;
-    bool terminal;
+    Source source;
     std::vector<Step> reads;
     Read expected;
 };
 
 const FailureCase failure_cases[] = {
-    {"terminal_error", true, {Step::fail(EIO)}, {0, ""}},
-    {"stream_error", false, {Step::fail(EBADF)}, {0, ""}},
-    {"stream_error_after_bytes", false, {Step{"ab"}, Step::fail(EIO)}, {2, "ab"}},
-    {"terminal_interrupted", true, {Step::fail(EINTR), Step{"x\n"}}, {3, "x\r\n"}},
-    {"stream_interrupted", false, {Step::fail(EINTR), Step{"xy"}}, {2, "xy"}},
-    {"end_of_input", false, {}, {0, ""}},
+    {"terminal_error", Source::terminal, {Step::fail(EIO)}, {0, ""}},
+    {"file_error", Source::file, {Step::fail(EBADF)}, {0, ""}},
+    {"file_error_after_bytes", Source::file, {Step{"ab"}, Step::fail(EIO)}, {2, "ab"}},
+    {"device_error", Source::device, {Step::fail(EIO)}, {0, ""}},
+    {"terminal_interrupted", Source::terminal, {Step::fail(EINTR), Step{"x\n"}}, {3, "x\r\n"}},
+    {"file_interrupted", Source::file, {Step::fail(EINTR), Step{"xy"}}, {2, "xy"}},
+    {"device_interrupted", Source::device, {Step::fail(EINTR), Step{"xy"}}, {2, "xy"}},
+    {"end_of_file", Source::file, {}, {0, ""}},
+    {"end_of_pipe", Source::device, {}, {0, ""}},
 };
 
 class StdinReaderFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -98,7 +131,7 @@ class StdinReaderFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(StdinReaderFailure, ErrorsGiveNoBytesAndInterruptionsAreRetried) {
     FakeOs os;
     os.reads.assign(GetParam().reads.begin(), GetParam().reads.end());
-    StdinReader reader(os, stdin_fd, GetParam().terminal);
+    StdinReader reader(os, stdin_fd, GetParam().source);
     const Read got = read_once(reader, 10);
     EXPECT_EQ(got.result, GetParam().expected.result);
     EXPECT_EQ(got.stored, GetParam().expected.stored);

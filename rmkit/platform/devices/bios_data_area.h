@@ -1,11 +1,12 @@
 // The BIOS data area (segment 0040h) as the BIOS keeps it up to date: page
-// 0's cursor from the text screen, the tick count and the midnight flag from
-// the timer, every other byte from memory.
+// 0's cursor from the text screen, the other pages' cursors, the tick count
+// and the midnight flag from the timer, every other byte from memory.
 #pragma once
 
 #include <stdint.h>
 
 #include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/text_screen.h>
 
@@ -13,6 +14,7 @@ namespace rmkit::devices {
 
 struct BiosDataArea {
     const TextScreen& screen;
+    const PageCursors& page_cursors;
     BiosTimer& timer;
     const RealModeMemory& memory;
 

@@ -8,9 +8,11 @@ uint64_t BiosTimer::ticks_at(uint64_t ns) {
     return static_cast<uint64_t>(cycles_times_ns / (cycles_per_tick * ns_per_second));
 }
 
-BiosTimer::BiosTimer(Clock& clock)
-    : clock_(clock), midnight_ns_(clock.now_ns() - clock.now_ns() % ns_per_day) {
-    last_tick_ = tick_index_now();
+BiosTimer::BiosTimer(Clock& clock) : clock_(clock) {
+    // One reading: two could fall on either side of midnight.
+    const uint64_t start_ns = clock.now_ns();
+    midnight_ns_ = start_ns - start_ns % ns_per_day;
+    last_tick_ = ticks_at(start_ns - midnight_ns_);
     take_ticks(last_tick_);
 }
 

@@ -23,7 +23,6 @@ public:
 
     // A stopped toggle holds the level it had when it stopped.
     void set_running(bool running);
-    bool running() const { return running_; }
 
 private:
     bool level_now();

@@ -20,6 +20,11 @@ uint64_t HostClock::now_ns() {
     return to_ns(now);
 }
 
+devices::Clock& host_clock() {
+    static HostClock clock;
+    return clock;
+}
+
 void busy_delay_ns(uint64_t delay_ns) {
     // Spins rather than sleeps: a sleep would last far longer than asked.
     timespec now{};

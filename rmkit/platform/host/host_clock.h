@@ -13,6 +13,9 @@ public:
     uint64_t now_ns() override;
 };
 
+// The one wall clock of a program.
+devices::Clock& host_clock();
+
 // A fixed busy delay, for the pause between port accesses.
 void busy_delay_ns(uint64_t delay_ns);
 

@@ -5,7 +5,7 @@
 
 namespace rmkit::host {
 
-HostHardware::HostHardware() {
+HostHardware::HostHardware(devices::Clock& clock) : cmos_(clock), toggle_(clock), timer_(clock) {
     memory_.map_live(pc::default_data_segment, reinterpret_cast<uint8_t*>(&data_block),
                      sizeof(data_block));
 }

@@ -1,7 +1,7 @@
 // The PC hardware the host stands in for: the CMOS clock on ports 70h/71h,
 // the refresh toggle on port 61h, the BIOS timer tick count, real-mode
 // memory with the toolkit data block live at its segment, and the flags.
-// All clocks run on real local time.
+// The devices keep time by the clock given, the local wall time in a program.
 #pragma once
 
 #include <stdint.h>
@@ -10,7 +10,7 @@
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/refresh_toggle.h>
-#include <rmkit/platform/host/host_clock.h>
+#include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 
@@ -20,7 +20,7 @@ inline constexpr uint64_t io_pause_ns = 1'000;   // about the time ten short jum
 
 class HostHardware {
 public:
-    HostHardware();
+    explicit HostHardware(devices::Clock& clock);
 
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
@@ -28,10 +28,9 @@ public:
     devices::RealModeMemory& memory() { return memory_; }
 
 private:
-    HostClock clock_;
-    devices::CmosClock cmos_{clock_};
-    devices::RefreshToggle toggle_{clock_};
-    devices::BiosTimer timer_{clock_};
+    devices::CmosClock cmos_;
+    devices::RefreshToggle toggle_;
+    devices::BiosTimer timer_;
     devices::RealModeMemory memory_;
 };
 

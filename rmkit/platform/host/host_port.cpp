@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -16,7 +15,7 @@ namespace {
 constexpr int stdin_fd = 0;
 constexpr int stdout_fd = 1;
 constexpr int stderr_fd = 2;
-
+constexpr const char* terminal_gone = "the terminal has gone away";
 
 bool is_terminal(Os& os, int fd) {
     termios modes{};
@@ -25,16 +24,17 @@ bool is_terminal(Os& os, int fd) {
 
 }  // namespace
 
-HostPort::HostPort(Os& os)
+HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock)
     : os_(os),
       output_(os, stdout_fd),
       output_is_terminal_(is_terminal(os, stdout_fd)),
-      stdin_(os, stdin_fd, is_terminal(os, stdin_fd)),
-      modes_(os) {}
-
-void HostPort::start(bool needs_keyboard) {
-    // A reader that leaves shows up as EPIPE on the write, not as a signal.
-    ::signal(SIGPIPE, SIG_IGN);
+      stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd)),
+      modes_(os),
+      hardware_(clock) {
+    // A reader that leaves shows up as EPIPE on the write, a file grown to
+    // its size limit as EFBIG, not as signals that end the program.
+    os_.signal(SIGPIPE, SIG_IGN);
+    os_.signal(SIGXFSZ, SIG_IGN);
     const bool have_terminal = modes_.open(keyboard_terminal);
     if (!have_terminal && needs_keyboard) {
         const std::string reason = strerror(errno);
@@ -60,7 +60,8 @@ void HostPort::finish() {
 
 void HostPort::end(int status) {
     finish();
-    exit(status);
+    os_.exit(status);
+    __builtin_unreachable();   // not known of a virtual call
 }
 
 void HostPort::say(const std::string& message) {
@@ -71,7 +72,8 @@ void HostPort::say(const std::string& message) {
 void HostPort::fail(const std::string& message, int status) {
     finish();
     say(message);
-    exit(status);
+    os_.exit(status);
+    __builtin_unreachable();
 }
 
 void HostPort::take_arguments(int argc, const char* const* argv) {
@@ -84,10 +86,18 @@ void HostPort::take_arguments(int argc, const char* const* argv) {
 }
 
 void HostPort::check(WriteOutcome outcome) {
-    if (outcome != WriteOutcome::closed_pipe) return;
-    // Nobody reads any more: end quietly, without the bytes still buffered.
+    if (outcome == WriteOutcome::done) return;
+    // Nothing more goes out, not even the bytes still buffered on the way out.
     output_closed_ = true;
-    end(exit_closed_pipe);
+    // Nobody reads any more: end quietly.
+    if (outcome == WriteOutcome::closed_pipe) end(exit_closed_pipe);
+    fail("write error: " + std::string(strerror(output_.error())), exit_write_error);
+}
+
+void HostPort::check_drawing(WriteOutcome outcome) {
+    // Drawn on the keyboard terminal instead, a failure is left to the
+    // keyboard, which finds a terminal that has gone at its next read.
+    if (output_is_terminal_) check(outcome);
 }
 
 void HostPort::flush_output() {
@@ -109,7 +119,8 @@ void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) 
 }
 
 uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
-    if (handle != stdin_handle) return 0;
+    // Standard input is the only handle a program starts with that reads.
+    if (handle != stdin_handle) return dos_error_invalid_handle;
     flush_output();
     auto* bytes = static_cast<uint8_t*>(storage);
     if (stdin_.is_terminal() && !stdin_.holds_line()) {
@@ -137,7 +148,7 @@ Keyboard& HostPort::keyboard() {
 
 void HostPort::pump_keys(int wait_ms) {
     if (keyboard().pump(wait_ms) == Keyboard::Outcome::terminal_gone) {
-        fail("the terminal has gone away", exit_terminal_lost);
+        fail(terminal_gone, exit_terminal_lost);
     }
 }
 
@@ -153,17 +164,20 @@ KeyCode HostPort::key_read() {
     return keyboard().queue().pop();
 }
 
-void HostPort::cursor_set(uint8_t, uint8_t row, uint8_t column) {
-    check(screen_->set_cursor(row, column));
+void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
+    // Another page's cursor is only kept: the terminal shows page 0 alone.
+    if (page != pc::shown_text_page) return page_cursors_.set(page, row, column);
+    check_drawing(screen_->set_cursor(row, column));
 }
 
 void HostPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                             uint8_t bottom, uint8_t right) {
-    check(screen_->scroll_up(lines, attribute, top, left, bottom, right));
+    check_drawing(screen_->scroll_up(lines, attribute, top, left, bottom, right));
 }
 
 devices::BiosDataArea HostPort::data_area() {
-    return devices::BiosDataArea{screen_->page(), hardware_.timer(), hardware_.memory()};
+    return devices::BiosDataArea{screen_->page(), page_cursors_, hardware_.timer(),
+                                 hardware_.memory()};
 }
 
 uint8_t HostPort::bda_byte(uint16_t offset) { return data_area().byte(offset); }

@@ -6,11 +6,14 @@
 
 #include <stdint.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include <rmkit/platform/devices/bios_data_area.h>
+#include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/page_cursors.h>
+#include <rmkit/platform/host/exit_status.h>
+#include <rmkit/platform/host/host_clock.h>
 #include <rmkit/platform/host/host_hardware.h>
 #include <rmkit/platform/host/keyboard.h>
 #include <rmkit/platform/host/os.h>
@@ -22,13 +25,6 @@
 
 namespace rmkit::host {
 
-// Exit statuses of the host's own endings (a program's own status can be any
-// of 0-255, so these may also mean that).
-inline constexpr int exit_no_terminal = 69;     // keys wanted, no controlling terminal
-inline constexpr int exit_terminal_lost = 74;   // the keyboard terminal went away
-inline constexpr int exit_closed_pipe = 141;    // standard output's reader left, as a shell
-                                                // reports a program that SIGPIPE ended
-
 inline constexpr const char* keyboard_terminal = "/dev/tty";
 
 class HostPort final : public PlatformPort {
@@ -37,12 +33,12 @@ public:
     // answering no, so a program asking in a loop sleeps instead of spinning.
     static constexpr int key_ready_wait_ms = 10;
 
-    explicit HostPort(Os& os);
-
-    // Opens the keyboard terminal. When `needs_keyboard` and there is none,
-    // ends at once with one line on standard error and exit_no_terminal, so a
-    // program that cannot take keys fails before it writes anything.
-    void start(bool needs_keyboard);
+    // A port ready for use: the keyboard terminal is open if there is one.
+    // When `needs_keyboard` and there is none, the program ends at once with
+    // one line on standard error and exit_no_terminal, so a program that
+    // cannot take keys fails before it writes anything. The devices keep
+    // time by `clock`.
+    HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock());
 
     // The command tail from the program's arguments (see join_arguments); a
     // line longer than DOS passes is cut, with one line on standard error.
@@ -86,7 +82,10 @@ private:
     }
     void flush_output();
     devices::BiosDataArea data_area();
+    // End the program when standard output could not be written, for
+    // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);
+    void check_drawing(WriteOutcome outcome);
     Keyboard& keyboard();
     void pump_keys(int wait_ms);
     void say(const std::string& message);   // one line on standard error
@@ -101,6 +100,7 @@ private:
     std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere
     std::optional<TerminalScreen> screen_;
     std::optional<Keyboard> keyboard_;
+    devices::PageCursors page_cursors_;
     HostHardware hardware_;
     CommandTail tail_ = command_tail_of(nullptr, 0);
 };

@@ -8,11 +8,44 @@ namespace {
 
 using keys::Special;
 
+// The finals of ESC that begin a sequence or a string (ECMA-48); each also
+// has a one-byte C1 form, 40h higher.
 constexpr uint8_t csi_introducer = '[';
 constexpr uint8_t ss3_introducer = 'O';
+constexpr uint8_t dcs_introducer = 'P';
+constexpr uint8_t sos_introducer = 'X';
+constexpr uint8_t osc_introducer = ']';
+constexpr uint8_t pm_introducer = '^';
+constexpr uint8_t apc_introducer = '_';
+constexpr uint8_t string_terminator = '\\';   // ST: ESC backslash
+constexpr uint8_t c1_offset = 0x40;            // C1 control = its ESC final + 40h
+constexpr uint8_t first_c1 = 0x80;
+constexpr uint8_t last_c1 = 0x9F;
+constexpr uint8_t bell = 0x07;                 // ends an OSC too, as xterm takes it
+
 constexpr uint8_t linux_function_introducer = '[';   // ESC [ [ A to E: F1-F5 on the Linux console
 constexpr uint8_t tilde_final = '~';
 constexpr uint8_t back_tab_final = 'Z';
+constexpr uint8_t x10_mouse_final = 'M';             // ESC [ M and three raw bytes
+constexpr uint8_t x10_mouse_bytes = 3;
+
+constexpr bool begins_string(uint8_t introducer) {
+    return introducer == dcs_introducer || introducer == sos_introducer ||
+           introducer == osc_introducer || introducer == pm_introducer ||
+           introducer == apc_introducer;
+}
+
+// UTF-8: how many continuation bytes (80h-BFh) follow a lead byte; 0 for any
+// byte that leads no character. C2h leads U+0080-U+00BF, whose first 32 are
+// the C1 controls written as characters.
+constexpr uint8_t utf8_two_byte_c1_lead = 0xC2;
+constexpr bool is_utf8_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+constexpr uint8_t utf8_continuations(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return 0;
+}
 
 // Byte classes of a control sequence (ECMA-48): parameters 0-9 : ; < = > ?,
 // intermediates blank to '/', finals '@' to '~'.
@@ -164,6 +197,7 @@ std::optional<KeyCode> alt_key(uint8_t byte) {
 }  // namespace
 
 std::optional<KeyCode> KeyDecoder::feed(uint8_t byte) {
+    if (byte < keys::ascii_end) utf8_bytes_left_ = 0;   // a UTF-8 character cut short
     switch (state_) {
     case State::ground: return in_ground(byte);
     case State::escape: return after_escape(byte);
@@ -171,16 +205,36 @@ std::optional<KeyCode> KeyDecoder::feed(uint8_t byte) {
     case State::ss3: return in_csi(byte);
     case State::linux_function: return in_linux_function(byte);
     case State::skipping: return in_skipping(byte);
+    case State::mouse_report: return in_mouse_report();
+    case State::control_string: return in_control_string(byte);
+    case State::control_string_escape: return after_string_escape(byte);
     }
     return std::nullopt;
 }
 
 std::optional<KeyCode> KeyDecoder::expire() {
     const State was = state_;
-    const size_t held = parameter_count_;
     state_ = State::ground;
     if (was == State::escape) return keys::esc_key;
-    if (was == State::ss3 && held == 0) return alt_key(ss3_introducer);
+    // Esc and an introducer with nothing after it were Alt with that key.
+    const bool bare = (was == State::ss3 && parameter_count_ == 0) ||
+                      (was == State::control_string && string_bytes_ == 0);
+    if (bare && !c1_) return alt_key(introducer_);
+    return std::nullopt;
+}
+
+// Follows UTF-8 through the bytes from 80h up: gives the C1 control a byte
+// stands for (one outside any character, or the second byte of C2h 80h-9Fh),
+// nothing for the pieces of other characters.
+std::optional<uint8_t> KeyDecoder::c1_control(uint8_t byte) {
+    if (utf8_bytes_left_ > 0 && is_utf8_continuation(byte)) {
+        --utf8_bytes_left_;
+        const bool c1_character = utf8_lead_ == utf8_two_byte_c1_lead && byte <= last_c1;
+        return c1_character ? std::optional<uint8_t>(byte) : std::nullopt;
+    }
+    utf8_lead_ = byte;
+    utf8_bytes_left_ = utf8_continuations(byte);
+    if (byte >= first_c1 && byte <= last_c1) return byte;   // outside any character
     return std::nullopt;
 }
 
@@ -189,23 +243,41 @@ std::optional<KeyCode> KeyDecoder::in_ground(uint8_t byte) {
         state_ = State::escape;
         return std::nullopt;
     }
-    return plain_key(byte);
+    if (byte < keys::ascii_end) return plain_key(byte);
+    // No byte from 80h up is a key: a C1 control may begin a sequence,
+    // anything else is a piece of a character.
+    if (const std::optional<uint8_t> c1 = c1_control(byte)) {
+        introduce(static_cast<uint8_t>(*c1 - c1_offset), true);
+    }
+    return std::nullopt;
 }
 
 std::optional<KeyCode> KeyDecoder::after_escape(uint8_t byte) {
     // Esc twice is the Esc key, then the start of whatever follows.
     if (byte == keys::esc_byte) return keys::esc_key;
-    parameter_count_ = 0;
-    if (byte == csi_introducer) {
-        state_ = State::csi;
-        return std::nullopt;
-    }
-    if (byte == ss3_introducer) {
-        state_ = State::ss3;
-        return std::nullopt;
-    }
+    if (introduce(byte, false)) return std::nullopt;
     state_ = State::ground;
     return alt_key(byte);
+}
+
+// Begins the sequence or string that ESC `introducer` (or its C1 form)
+// begins; false for any other byte.
+bool KeyDecoder::introduce(uint8_t introducer, bool c1) {
+    introducer_ = introducer;
+    c1_ = c1;
+    parameter_count_ = 0;
+    string_bytes_ = 0;
+    if (introducer == csi_introducer) {
+        state_ = State::csi;
+    } else if (introducer == ss3_introducer) {
+        state_ = State::ss3;
+    } else if (begins_string(introducer)) {
+        state_ = State::control_string;
+    } else {
+        state_ = State::ground;
+        return false;
+    }
+    return true;
 }
 
 std::optional<KeyCode> KeyDecoder::in_csi(uint8_t byte) {
@@ -227,6 +299,11 @@ std::optional<KeyCode> KeyDecoder::in_csi(uint8_t byte) {
     state_ = State::ground;
     if (!ss3 && byte == linux_function_introducer && parameter_count_ == 0) {
         state_ = State::linux_function;
+        return std::nullopt;
+    }
+    if (!ss3 && byte == x10_mouse_final && parameter_count_ == 0) {
+        state_ = State::mouse_report;
+        mouse_bytes_left_ = x10_mouse_bytes;
         return std::nullopt;
     }
     const Parameters parameters = parse_parameters(parameters_.data(), parameter_count_);
@@ -254,6 +331,32 @@ std::optional<KeyCode> KeyDecoder::in_skipping(uint8_t byte) {
         return std::nullopt;
     }
     return restart_with(byte);
+}
+
+std::optional<KeyCode> KeyDecoder::in_mouse_report() {
+    if (--mouse_bytes_left_ == 0) state_ = State::ground;
+    return std::nullopt;
+}
+
+std::optional<KeyCode> KeyDecoder::in_control_string(uint8_t byte) {
+    if (byte == keys::esc_byte) {
+        state_ = State::control_string_escape;
+        return std::nullopt;
+    }
+    const bool bell_ends = byte == bell && introducer_ == osc_introducer;
+    const bool st = byte >= keys::ascii_end && c1_control(byte) == string_terminator + c1_offset;
+    if (bell_ends || st || ++string_bytes_ == max_control_string_bytes) state_ = State::ground;
+    return std::nullopt;
+}
+
+std::optional<KeyCode> KeyDecoder::after_string_escape(uint8_t byte) {
+    if (byte == string_terminator) {
+        state_ = State::ground;
+        return std::nullopt;
+    }
+    // The string was cut short by the start of an escape sequence.
+    state_ = State::escape;
+    return after_escape(byte);
 }
 
 // A byte that cannot belong to the sequence under way: the sequence is

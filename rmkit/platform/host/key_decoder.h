@@ -18,36 +18,64 @@ namespace rmkit::host {
 // the enhanced functions report are dropped, as those functions drop them:
 // F11 and F12 in every combination; Alt with punctuation, Enter, Esc,
 // Backspace, Tab and the cursor and editing keys; Ctrl with Tab, Up, Down,
-// Ins and Del. Gray cursor keys carry character 00h. Bytes from 80h up (the
-// pieces of UTF-8 characters) are no PC key and are dropped too.
+// Ins and Del. Gray cursor keys carry character 00h. UTF-8 characters are no
+// PC key and are dropped too. What a terminal sends that is no key at all is
+// dropped whole: control strings (OSC, DCS, SOS, PM, APC, up to ST, or BEL
+// for OSC), the three bytes of an X10 mouse report, and the C1 controls other
+// than CSI and SS3, which start sequences as ESC [ and ESC O do.
 class KeyDecoder {
 public:
+    // A control string that runs longer ends here, so one whose end was lost
+    // cannot swallow every key that follows.
+    static constexpr size_t max_control_string_bytes = 1024;
+
     // Feeds one byte; gives the key it completes, if any. No byte completes
     // more than one key.
     std::optional<KeyCode> feed(uint8_t byte);
 
     // Called when no byte followed within the Esc timeout: a lone Esc becomes
-    // the Esc key, Esc O becomes Alt-O, an unfinished sequence is dropped.
+    // the Esc key, Esc and a letter that could start a sequence (O, P, X)
+    // becomes Alt with it, an unfinished sequence or string is dropped.
     std::optional<KeyCode> expire();
 
     // Bytes are held that only a following byte or expire() can settle.
     bool pending() const { return state_ != State::ground; }
 
 private:
-    enum class State { ground, escape, csi, ss3, linux_function, skipping };
+    enum class State {
+        ground,
+        escape,
+        csi,
+        ss3,
+        linux_function,
+        skipping,                // the rest of a sequence that is no key
+        mouse_report,            // the raw bytes of an X10 mouse report
+        control_string,
+        control_string_escape,   // an Esc inside a control string: ST or a new sequence
+    };
     static constexpr size_t max_parameter_bytes = 8;
 
     std::optional<KeyCode> in_ground(uint8_t byte);
     std::optional<KeyCode> after_escape(uint8_t byte);
+    bool introduce(uint8_t introducer, bool c1);
     std::optional<KeyCode> in_csi(uint8_t byte);
-    std::optional<KeyCode> in_ss3(uint8_t byte);
     std::optional<KeyCode> in_linux_function(uint8_t byte);
     std::optional<KeyCode> in_skipping(uint8_t byte);
+    std::optional<KeyCode> in_mouse_report();
+    std::optional<KeyCode> in_control_string(uint8_t byte);
+    std::optional<KeyCode> after_string_escape(uint8_t byte);
     std::optional<KeyCode> restart_with(uint8_t byte);
+    std::optional<uint8_t> c1_control(uint8_t byte);
 
     State state_ = State::ground;
+    uint8_t introducer_ = 0;   // the 7-bit final of ESC that began the sequence or string
+    bool c1_ = false;          // ... which came as its one-byte C1 form
     std::array<uint8_t, max_parameter_bytes> parameters_{};
     size_t parameter_count_ = 0;
+    size_t string_bytes_ = 0;
+    uint8_t mouse_bytes_left_ = 0;
+    uint8_t utf8_lead_ = 0;          // the first byte of the UTF-8 character under way
+    uint8_t utf8_bytes_left_ = 0;    // its continuation bytes still to come
 };
 
 }  // namespace rmkit::host

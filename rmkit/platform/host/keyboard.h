@@ -16,8 +16,9 @@ public:
     static constexpr int wait_forever = -1;
 
     enum class Outcome {
-        waited,          // the wait ended; there may be new keys
-        terminal_gone,   // read gave end of file, EIO or ENXIO
+        waited,          // the wait ended, or a poll or read was cut short (EINTR,
+                         // EAGAIN); there may be new keys
+        terminal_gone,   // read gave end of file, EIO, ENXIO or EBADF
     };
 
     Keyboard(Os& os, int fd) : os_(os), fd_(fd) {}

@@ -1,6 +1,7 @@
 #include <rmkit/platform/host/os.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace rmkit::host {
@@ -21,6 +22,11 @@ public:
         return ::tcsetattr(fd, when, modes);
     }
     int open(const char* path, int flags) override { return ::open(path, flags | O_CLOEXEC); }
+    int fstat(int fd, struct stat* status) override { return ::fstat(fd, status); }
+    sighandler_t signal(int number, sighandler_t action) override {
+        return ::signal(number, action);
+    }
+    [[noreturn]] void exit(int status) override { ::exit(status); }
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The operating-system calls the host provider makes, behind one small seam so
-// tests can hand it interrupted calls, short writes, closed pipes and vanished
-// terminals. Each call has the POSIX meaning: a negative result sets errno.
+// tests can hand it interrupted calls, short writes, closed pipes, full disks
+// and vanished terminals, and see how the program would end. Each call has
+// the POSIX meaning: a negative result sets errno.
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <stddef.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -18,6 +21,9 @@ public:
     virtual int tcgetattr(int fd, termios* modes) = 0;
     virtual int tcsetattr(int fd, int when, const termios* modes) = 0;
     virtual int open(const char* path, int flags) = 0;
+    virtual int fstat(int fd, struct stat* status) = 0;
+    virtual sighandler_t signal(int number, sighandler_t action) = 0;
+    [[noreturn]] virtual void exit(int status) = 0;
 
 protected:
     ~Os() = default;

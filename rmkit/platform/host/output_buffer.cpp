@@ -30,6 +30,7 @@ WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count) {
             return WriteOutcome::closed_pipe;
         } else {
             // An error, or a write that takes nothing and would take nothing again.
+            if (written == 0) errno = EIO;
             return WriteOutcome::failed;
         }
     }
@@ -55,6 +56,7 @@ WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
 WriteOutcome OutputBuffer::flush() {
     if (used_ == 0) return WriteOutcome::done;
     const WriteOutcome outcome = write_all(os_, fd_, bytes_.data(), used_);
+    if (outcome == WriteOutcome::failed) error_ = errno;
     used_ = 0;
     return outcome;
 }

@@ -15,10 +15,11 @@ namespace rmkit::host {
 enum class WriteOutcome {
     done,          // every byte written
     closed_pipe,   // the reader has gone (EPIPE): the program should end quietly
-    failed,        // any other error: the bytes are dropped, as DOS writes ignore failure
+    failed,        // any other error (errno says which): the bytes not yet written are dropped
 };
 
-// Writes all `count` bytes, going on after short writes, EINTR and EAGAIN.
+// Writes all `count` bytes, going on after short writes, EINTR and EAGAIN. A
+// write that takes nothing counts as failed with EIO.
 WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count);
 
 class OutputBuffer {
@@ -39,7 +40,8 @@ public:
     }
     WriteOutcome flush();
     size_t pending() const { return used_; }
-    int fd() const { return fd_; }
+    // The errno of the last write that failed, 0 if none has.
+    int error() const { return error_; }
 
 private:
     WriteOutcome append_in_parts(const uint8_t* bytes, size_t count);
@@ -48,6 +50,7 @@ private:
     int fd_;
     std::array<uint8_t, capacity> bytes_{};
     size_t used_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace rmkit::host

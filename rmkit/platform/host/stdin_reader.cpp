@@ -22,8 +22,22 @@ size_t read_once(Os& os, int fd, uint8_t* bytes, size_t count) {
 }
 }  // namespace
 
+StdinReader::Source StdinReader::source_of(Os& os, int fd) {
+    termios modes{};
+    if (os.tcgetattr(fd, &modes) == 0) return Source::terminal;
+    struct stat status{};
+    if (os.fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return Source::file;
+    return Source::device;
+}
+
 uint16_t StdinReader::read(uint8_t* storage, uint16_t count) {
-    return is_terminal_ ? read_terminal(storage, count) : read_stream(storage, count);
+    if (count == 0) return 0;   // nothing asked for: no line is waited for either
+    switch (source_) {
+    case Source::terminal: return read_terminal(storage, count);
+    case Source::file: return read_file(storage, count);
+    case Source::device: return read_device(storage, count);
+    }
+    return 0;
 }
 
 void StdinReader::read_line() {
@@ -45,9 +59,15 @@ uint16_t StdinReader::read_terminal(uint8_t* storage, uint16_t count) {
     return static_cast<uint16_t>(given);
 }
 
-uint16_t StdinReader::read_stream(uint8_t* storage, uint16_t count) {
-    // Pipes hand over what has been written so far; a file read takes the
-    // whole count, so keep reading until it is met or the input ends.
+uint16_t StdinReader::read_device(uint8_t* storage, uint16_t count) {
+    // The bytes that have come, as DOS hands over a device's: waiting for the
+    // count to fill could wait forever on a pipe whose writer pauses.
+    return static_cast<uint16_t>(read_once(os_, fd_, storage, count));
+}
+
+uint16_t StdinReader::read_file(uint8_t* storage, uint16_t count) {
+    // A read of a file takes the whole count unless the file ends first; a
+    // short read (a signal) is not the end, so keep reading.
     size_t filled = 0;
     while (filled < count) {
         const size_t got = read_once(os_, fd_, storage + filled, count - filled);

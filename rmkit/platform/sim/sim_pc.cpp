@@ -3,6 +3,7 @@
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/devices/at_ports.h>
 #include <rmkit/platform/devices/bios_data_area.h>
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/sim/run_end.h>
 
 #include <stdexcept>
@@ -10,10 +11,6 @@
 namespace rmkit::sim {
 
 namespace {
-constexpr uint16_t dos_error_invalid_handle = 6;
-
-constexpr uint8_t video_page_0 = 0;
-
 bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle == stderr_handle; }
 }  // namespace
 
@@ -42,6 +39,16 @@ std::string_view SimPc::written(const Call& call) const {
     if (call.op == Op::handle_write && reaches_console(call.args[0]))
         return all.substr(call.bytes_at, call.args[1]);
     return {};
+}
+
+std::string SimPc::handle_output(uint16_t handle) const {
+    std::string bytes;
+    for (const Call& call : calls_) {
+        const bool to_handle = call.op == Op::char_out ? handle == stdout_handle
+                                                       : call.args[0] == handle;
+        if (to_handle) bytes += written(call);
+    }
+    return bytes;
 }
 
 void SimPc::clear_record() {
@@ -151,7 +158,11 @@ KeyCode SimPc::key_read() {
 
 void SimPc::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     begin(Op::cursor_set, config_.costs.bios_call_ns);
-    if (page == video_page_0) screen_.set_cursor(row, column);
+    if (page == pc::shown_text_page) {
+        screen_.set_cursor(row, column);
+    } else {
+        page_cursors_.set(page, row, column);
+    }
     log(Op::cursor_set, {page, row, column}, 0);
 }
 
@@ -164,14 +175,14 @@ void SimPc::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t 
 
 uint8_t SimPc::bda_byte(uint16_t offset) {
     begin(Op::bda_byte, config_.costs.cpu_ns);
-    const uint8_t value = devices::BiosDataArea{screen_, timer_, memory_}.byte(offset);
+    const uint8_t value = devices::BiosDataArea{screen_, page_cursors_, timer_, memory_}.byte(offset);
     log(Op::bda_byte, {offset}, value);
     return value;
 }
 
 uint32_t SimPc::bda_dword(uint16_t offset) {
     begin(Op::bda_dword, config_.costs.cpu_ns);
-    const uint32_t value = devices::BiosDataArea{screen_, timer_, memory_}.dword(offset);
+    const uint32_t value = devices::BiosDataArea{screen_, page_cursors_, timer_, memory_}.dword(offset);
     log(Op::bda_dword, {offset}, value);
     return value;
 }

@@ -15,6 +15,7 @@
 #include <rmkit/platform/devices/bios_timer.h>
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/key_queue.h>
+#include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/refresh_toggle.h>
 #include <rmkit/platform/devices/text_screen.h>
@@ -54,6 +55,9 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     // The bytes a char_out or handle_write call put into output(); empty for others.
     std::string_view written(const Call& call) const;
+    // The bytes of output() that went to one handle (char_out's to standard
+    // output), as a file redirected there would hold them; needs the call log.
+    std::string handle_output(uint16_t handle) const;
     // Forgets the output and the call log (the screen and devices keep their state).
     void clear_record();
     std::optional<uint8_t> exit_status() const { return exit_status_; }
@@ -106,6 +110,7 @@ private:
     devices::RefreshToggle toggle_;
     devices::BiosTimer timer_;
     devices::TextScreen screen_;
+    devices::PageCursors page_cursors_;
     KeyScript script_;
     StandardInput input_;
     uint16_t flags_;

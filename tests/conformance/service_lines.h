@@ -1,0 +1,41 @@
+// What the service cases write when a provider gives the expected results,
+// for the suites that run the table on the simulated PC, the host and DOS.
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+
+#include "tests/conformance/service_cases.h"
+
+namespace conformance {
+
+// A case's line after its name and ": ".
+inline std::string expected_service_text(const ServiceCase& c) {
+    std::string text = std::string("[") + c.output + "]";
+    if (c.has_result) {
+        char hex[5];
+        snprintf(hex, sizeof hex, "%04X", c.result);
+        text += std::string(" gives: \"") + hex + "\" ok";
+    }
+    return text;
+}
+
+// Standard output over the whole table.
+inline std::string expected_service_output() {
+    std::string all;
+    for (uint16_t i = 0; i < service_case_count; ++i) {
+        all += std::string(service_cases[i].name) + ": " + expected_service_text(service_cases[i]) +
+               "\r\n";
+    }
+    return all;
+}
+
+// Standard error over the whole table.
+inline std::string expected_service_error_output() {
+    std::string all;
+    for (uint16_t i = 0; i < service_case_count; ++i) all += service_cases[i].error_output;
+    return all;
+}
+
+}  // namespace conformance
