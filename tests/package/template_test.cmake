@@ -4,20 +4,8 @@
 set(work ${WORK_DIR}/${MODE})
 file(REMOVE_RECURSE ${work})
 
-function(step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
-  endif()
-endfunction()
-
-# A sanitized rmkit needs its users linked with the same runtimes.
-set(flags "")
-if(SANITIZE)
-  set(flags -fsanitize=${SANITIZE})
-endif()
-set(configure ${CMAKE_COMMAND} -S ${TEMPLATE_DIR} -B ${work}/build -DCMAKE_CXX_COMPILER=${CXX}
-    -DCMAKE_CXX_FLAGS=${flags} -DCMAKE_EXE_LINKER_FLAGS=${flags})
+include(${CMAKE_CURRENT_LIST_DIR}/outside_project.cmake)
+outside_configure(configure ${TEMPLATE_DIR} ${work}/build)
 if(MODE STREQUAL "installed")
   step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${work}/prefix)
   step(${configure} -DCMAKE_PREFIX_PATH=${work}/prefix)
