@@ -14,16 +14,18 @@ TIME_IN_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def aggregates(report, aggregate):
-    """(measure, routine) -> the aggregate's real time (in ns) or ratio, in the order run."""
-    found = {}
+    """(measure, routine) -> the aggregate's real time (in ns) or ratio, in the order the
+    benchmarks were registered (each toolkit routine before its references), whatever
+    order their repetitions ran in."""
+    found = []
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") != aggregate:
             continue
         name = entry["run_name"].split("/iterations:")[0]
         measure, routine = name.split(":", 1)
         unit = 1.0 if entry.get("aggregate_unit") == "percentage" else TIME_IN_NS[entry["time_unit"]]
-        found[(measure, routine)] = entry["real_time"] * unit
-    return found
+        found.append((entry["family_index"], (measure, routine), entry["real_time"] * unit))
+    return {key: value for _, key, value in sorted(found, key=lambda item: item[0])}
 
 
 def show_ns(ns):

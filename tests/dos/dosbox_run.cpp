@@ -38,8 +38,10 @@ void DosDrive::put(const std::string& name, const std::string& bytes) const {
     std::ofstream{drive_ / name, std::ios::binary} << bytes;
 }
 
-void DosDrive::copy_program(const std::string& name) const {
-    std::filesystem::copy_file(dos_program_dir() / name, drive_ / name);
+void DosDrive::copy_program(const std::string& name) const { copy_image(dos_program_dir() / name); }
+
+void DosDrive::copy_image(const std::filesystem::path& image) const {
+    std::filesystem::copy_file(image, drive_ / image.filename());
 }
 
 bool DosDrive::has(const std::string& name) const { return std::filesystem::exists(drive_ / name); }

@@ -31,6 +31,7 @@ public:
     const std::filesystem::path& folder() const { return drive_; }
     void put(const std::string& name, const std::string& bytes) const;
     void copy_program(const std::string& name) const;  // from dos_program_dir()
+    void copy_image(const std::filesystem::path& image) const;
     bool has(const std::string& name) const;
     std::string read(const std::string& name) const;
 

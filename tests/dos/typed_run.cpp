@@ -28,12 +28,14 @@ TypedRun failed(const char* problem) {
 }
 }  // namespace
 
-TypedRun run_typed(const std::string& program, const std::vector<std::string>& keys) {
+TypedRun run_typed(const TypedProgram& program, const std::vector<std::string>& keys) {
     XDisplay display;
     if (display.name().empty()) return failed("Xvfb did not start");
     DosDrive drive;
-    drive.copy_program(program);
-    const auto config = drive.write_config(commands_keeping_status(drive, program));
+    drive.copy_image(program.image);
+    for (const auto& [name, bytes] : program.files) drive.put(name, bytes);
+    const auto config = drive.write_config(
+        commands_keeping_status(drive, program.image.filename().string() + program.after_name));
     ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, display.name())};
     if (!wait_until([&] { return drive.has(started_file); }, start_limit)) {
         return failed("DOSBox did not start");
@@ -52,6 +54,10 @@ TypedRun run_typed(const std::string& program, const std::vector<std::string>& k
     }
     if (!ended) return failed("the program did not end");
     return TypedRun{"", drive.read(out_file), read_status(drive)};
+}
+
+TypedRun run_typed(const std::string& program, const std::vector<std::string>& keys) {
+    return run_typed(TypedProgram{dos_program_dir() / program, "", {}}, keys);
 }
 
 }  // namespace rmkit::dostest

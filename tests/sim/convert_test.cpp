@@ -14,6 +14,11 @@
 #include "sim_fixture.h"
 #include "tests/common/parse_cases.h"
 
+namespace rmkit::testing {
+// Found by argument-dependent lookup beside the shared table's case type.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
+}  // namespace rmkit::testing
+
 namespace rmkit::sim::testing {
 namespace {
 
@@ -105,8 +110,6 @@ TEST_F(ConvertTest, Bin8) {
 }
 
 using rmkit::testing::ParseCase;
-
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
 
 class ParseTest : public SimTest, public ::testing::WithParamInterface<ParseCase> {};
 

@@ -34,7 +34,7 @@ TEST(Shownum, ShowsTheNumberTheTimeAndExitsWithItsLowByte) {
               "decimal -17\r\n"
               "hex FFFFFFEF\r\n"
               "low byte 11101111\r\n"
-              "time 09:26:53\r\n"   // the simulated clock's default start
+              "time 09:26:54\r\n"   // the first second boundary after the default start
               "press a key\r\n");
     EXPECT_EQ(result.exit_status, 0xEF);
 }

@@ -1,18 +1,30 @@
 /* Layout of a .COM image: one segment, code from offset 0100h, then the
    read-only and initialised data, the data block's head last; the block's
    zero tail, the BSS and the stack follow the image and take no room in the
-   file. */
-OUTPUT_FORMAT(binary)
+   file. Linked as ELF, so --gc-sections drops what the
+   program never reaches, then copied out as the flat image. */
+OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
+EXTERN(_start)
 
-STACK_BYTES = 4096;
+/* Overridden by the build with --defsym=__stack_bytes=N. */
+__stack_bytes = DEFINED(__stack_bytes) ? __stack_bytes : 4096;
 
 SECTIONS
 {
     . = 0x100;
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
+    /* Constructors of globals, called in order by the start-up; ld turns
+       the older .ctors lists around as it merges them. */
+    .init_array : ALIGN(4) {
+        __init_array_start = .;
+        KEEP(*(.preinit_array))
+        KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
+        KEEP(*(.init_array .ctors))
+        __init_array_end = .;
+    }
     .data : { *(.data .data.*) }
     /* The data block last in the image, so its zero tail follows its head
        without a gap and is the first of the bytes the start-up clears; the
@@ -27,11 +39,24 @@ SECTIONS
         *(.bss .bss.* COMMON)
         __bss_end = .;
     }
-    . = ALIGN(16) + STACK_BYTES;
+    . = ALIGN(16) + __stack_bytes;
     __stack_top = .;
+
+    /* Sections no .COM program may have; each ASSERT below says why. */
+    .no_heap : { *(.no_heap) }
+    .fini_array : { KEEP(*(.fini_array .fini_array.* .dtors .dtors.*)) }
+    .dynamic_linking : { *(.got .got.plt .igot.plt .iplt) }
+    .rel.dyn : { *(.rel.*) }
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
 
+ASSERT(SIZEOF(.no_heap) == 0,
+       "rmkit: a DOS program has no heap: operator new is not available; give the object static or automatic storage")
+ASSERT(SIZEOF(.fini_array) == 0,
+       "rmkit: destructor functions and .fini_array are not run on DOS; use a global object with a destructor")
+ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
+       "rmkit: the program needs run-time relocation, which a .COM program cannot have; build it without -fpic")
 ASSERT(SIZEOF(.block_head) == 0 || ADDR(.block_tail) == ADDR(.block_head) + SIZEOF(.block_head),
-       "the data block's tail does not follow its head")
-ASSERT(__stack_top <= 0xFFF0, "program does not fit in one 64 KB segment")
+       "rmkit: the data block's zero tail does not follow its head")
+ASSERT(__stack_top <= 0xFFF0,
+       "rmkit: code, data, BSS and stack do not fit in the 64 KiB segment of a .COM program; lower STACK_SIZE or the static data")

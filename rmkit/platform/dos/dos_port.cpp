@@ -1,4 +1,5 @@
 #include <rmkit/platform/dos/dos_port.h>
+#include <rmkit/platform/dos/runtime.h>
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/pc_map.h>
@@ -74,7 +75,12 @@ void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
 }
 
 void DosPort::terminate(uint8_t exit_code) {
-    asm volatile("int $0x21" : : "a"(word_of(dos_terminate, exit_code)));
+    if (dos::run_exit_handlers) dos::run_exit_handlers();
+    dos::end_program(exit_code);
+}
+
+void dos::end_program(uint8_t status) {
+    asm volatile("int $0x21" : : "a"(word_of(dos_terminate, status)));
     __builtin_unreachable();
 }
 

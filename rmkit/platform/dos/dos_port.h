@@ -13,6 +13,7 @@ public:
     void char_out(uint8_t character) override;
     uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
     void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
+    // Runs the destructors of statics first, the last constructed first.
     [[noreturn]] void terminate(uint8_t exit_code) override;
 
     // INT 16h fn 00h/01h: keys that only the enhanced functions report

@@ -16,9 +16,7 @@ _start:
     movl    $__bss_end, %ecx
     subl    %edi, %ecx
     rep stosb
+    # Never returns: the program ends through DOS.
     calll   dos_start
-    # The program returned: terminate with status 0.
-    movw    $0x4C00, %ax
-    int     $0x21
 
     .section .note.GNU-stack, "", @progbits

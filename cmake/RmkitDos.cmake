@@ -1,0 +1,215 @@
+# DOS .COM programs built with the machine's g++ in 16-bit mode (-m16) and
+# linked against rmkit's DOS runtime: the start-up code, the DOS provider,
+# the C++ runtime and the core, as one 16-bit archive, plus the linker
+# script. The same file serves rmkit's own tree, a project that brings rmkit
+# in with add_subdirectory or FetchContent, and the installed package; it
+# finds the runtime through the target rmkit::dos and nothing else.
+include_guard(GLOBAL)
+
+set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g++ on the PATH)")
+
+# Every DOS source is compiled with these; the program's own COMPILE_OPTIONS
+# come after them.
+function(_rmkit_dos_flags result)
+  set(${result}
+    -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
+    -fcf-protection=none -mpreferred-stack-boundary=2 -Os -ffunction-sections -fdata-sections
+    -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1
+    -Wall -Wextra
+    PARENT_SCOPE)
+endfunction()
+
+# The compiler, objcopy and the linker options this ld takes, as global
+# properties, when the compiler builds and links 16-bit freestanding C++;
+# the compiler empty otherwise. Once per configure.
+function(_rmkit_dos_find_toolchain)
+  set(compiler ${RMKIT_DOS_CXX})
+  if(NOT compiler)
+    find_program(RMKIT_DOS_DEFAULT_CXX NAMES g++)
+    set(compiler ${RMKIT_DOS_DEFAULT_CXX})
+  endif()
+  # The machine's own, as the compiler is: a cross-compiling project's
+  # CMAKE_OBJCOPY may not know 32-bit x86 objects.
+  find_program(RMKIT_DOS_OBJCOPY NAMES objcopy)
+  set(objcopy ${RMKIT_DOS_OBJCOPY})
+  set(works FALSE)
+  set(link_options)
+  if(compiler AND objcopy)
+    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/rmkit_dos_probe)
+    file(WRITE ${probe}/probe.cpp
+      "#include <stdint.h>\nextern \"C\" uint32_t _start(uint16_t segment) { return uint32_t{segment} << 4; }\n")
+    _rmkit_dos_flags(flags)
+    # ld before 2.39 knows neither the warning nor the option.
+    foreach(quiet -Wl,--no-warn-rwx-segments "")
+      execute_process(
+        COMMAND ${compiler} ${flags} -static -nostdlib ${quiet} -o probe probe.cpp
+        WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+      if(result EQUAL 0)
+        set(works TRUE)
+        set(link_options ${quiet})
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(works)
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER ${compiler})
+    set_property(GLOBAL PROPERTY RMKIT_DOS_OBJCOPY ${objcopy})
+    set_property(GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS ${link_options})
+  else()
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER "")
+    message(STATUS "rmkit: no g++ here builds 16-bit freestanding C++ (g++ -m16, "
+                   "g++-multilib) and objcopy; DOS programs are not built")
+  endif()
+endfunction()
+_rmkit_dos_find_toolchain()
+
+# TRUE in `result` when DOS programs can be built here.
+function(rmkit_dos_available result)
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
+  if(compiler)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Compiles each source for DOS to <object_dir>/<its path>.o, with -I for each
+# of `include_dirs` and `options` after the common flags; `result` lists the
+# objects. Paths outside `base` keep their place below the object folder
+# with ".." spelled "__", as CMake itself names such objects.
+function(_rmkit_dos_compile result object_dir base include_dirs options)
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
+  _rmkit_dos_flags(flags)
+  list(REMOVE_DUPLICATES include_dirs)
+  list(TRANSFORM include_dirs PREPEND -I)
+  set(objects)
+  foreach(source ${ARGN})
+    # Headers may be listed, as with add_executable; they are not compiled.
+    if(source MATCHES "\\.(h|hh|hpp|hxx|inc)$")
+      continue()
+    endif()
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${base})
+    file(RELATIVE_PATH relative ${base} ${source})
+    string(REPLACE "../" "__/" relative ${relative})
+    set(object ${object_dir}/${relative}.o)
+    get_filename_component(folder ${object} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    if(source MATCHES "\\.S$")
+      set(source_flags -m16)
+    else()
+      set(source_flags ${flags} ${options})
+    endif()
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${compiler} ${source_flags} ${include_dirs} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source} DEPFILE ${object}.d
+      COMMENT "DOS: compiling ${relative}" VERBATIM COMMAND_EXPAND_LISTS)
+    list(APPEND objects ${object})
+  endforeach()
+  set(${result} ${objects} PARENT_SCOPE)
+endfunction()
+
+# rmkit_add_dos_program(<NAME> SOURCES <file>...
+#                       [STACK_SIZE <bytes>] [OUTPUT_DIRECTORY <dir>]
+#                       [INCLUDE_DIRECTORIES <dir>...] [COMPILE_OPTIONS <option>...]
+#                       [EXCLUDE_FROM_ALL])
+#
+# Builds <NAME>.COM, a DOS program, from the sources (relative paths are
+# taken from the current source folder). One of them defines
+# `void dos_program()` (<rmkit/platform/dos/program.h>), which the start-up
+# calls once the globals are constructed; returning from it ends the program
+# with status 0.
+#   STACK_SIZE          bytes of stack above BSS (default 4096); the link
+#                       fails when code, data, BSS and stack exceed the
+#                       64 KiB segment
+#   OUTPUT_DIRECTORY    where <NAME>.COM goes (default: the runtime output
+#                       folder, else the current binary folder)
+#   INCLUDE_DIRECTORIES folders searched before rmkit's headers
+#   COMPILE_OPTIONS     extra g++ options for the program's own sources
+#   EXCLUDE_FROM_ALL    not built by default
+# Creates the target dos_<name in lower case>, whose property RMKIT_DOS_IMAGE
+# holds the path of the .COM. Objects, the ELF image and the link map stay
+# in the current binary folder. Where the 16-bit toolchain or the DOS
+# runtime is missing, the function makes no target; rmkit_dos_available()
+# tells beforehand.
+function(rmkit_add_dos_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EXCLUDE_FROM_ALL" "STACK_SIZE;OUTPUT_DIRECTORY"
+    "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_SOURCES)
+    message(FATAL_ERROR "rmkit_add_dos_program(${name}): expected SOURCES <file>... and the "
+                        "options STACK_SIZE, OUTPUT_DIRECTORY, INCLUDE_DIRECTORIES, "
+                        "COMPILE_OPTIONS, EXCLUDE_FROM_ALL; got ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT DEFINED arg_STACK_SIZE)
+    set(arg_STACK_SIZE 4096)
+  endif()
+  if(NOT arg_STACK_SIZE MATCHES "^[1-9][0-9]*$" OR arg_STACK_SIZE GREATER 65535)
+    message(FATAL_ERROR "rmkit_add_dos_program(${name}): STACK_SIZE must be a number of bytes "
+                        "below 65536, not '${arg_STACK_SIZE}'")
+  endif()
+
+  rmkit_dos_available(available)
+  if(NOT available)
+    return()
+  endif()
+  if(NOT TARGET rmkit::dos)
+    get_property(told GLOBAL PROPERTY RMKIT_DOS_NO_RUNTIME_TOLD)
+    if(NOT told)
+      message(STATUS "rmkit: this rmkit has no DOS runtime (built with RMKIT_DOS off or "
+                     "without the 16-bit toolchain); DOS programs are not built")
+      set_property(GLOBAL PROPERTY RMKIT_DOS_NO_RUNTIME_TOLD TRUE)
+    endif()
+    return()
+  endif()
+
+  get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
+  get_property(objcopy GLOBAL PROPERTY RMKIT_DOS_OBJCOPY)
+  get_property(link_options GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS)
+  get_target_property(archive rmkit::dos RMKIT_DOS_ARCHIVE)
+  get_target_property(linker_script rmkit::dos RMKIT_DOS_LINKER_SCRIPT)
+  get_target_property(rmkit_includes rmkit::dos RMKIT_DOS_INCLUDE_DIRECTORIES)
+
+  if(arg_OUTPUT_DIRECTORY)
+    get_filename_component(output_dir ${arg_OUTPUT_DIRECTORY} ABSOLUTE
+      BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  elseif(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+    set(output_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  else()
+    set(output_dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(work_dir ${CMAKE_CURRENT_BINARY_DIR}/rmkit_dos/${name})
+  set(includes)
+  foreach(folder ${arg_INCLUDE_DIRECTORIES})
+    get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND includes ${folder})
+  endforeach()
+  list(APPEND includes ${rmkit_includes})
+  _rmkit_dos_compile(objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR}
+    "${includes}" "${arg_COMPILE_OPTIONS}" ${arg_SOURCES})
+
+  # Linked as ELF so that ld drops every section the program never reaches
+  # and reverses old .ctors lists; objcopy then writes the flat image.
+  set(elf ${work_dir}/${name}.elf)
+  set(image ${output_dir}/${name}.COM)
+  add_custom_command(OUTPUT ${image}
+    COMMAND ${compiler} -m16 -static -nostdlib -T ${linker_script}
+            -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none ${link_options}
+            -Wl,--defsym=__stack_bytes=${arg_STACK_SIZE} -Wl,-Map=${work_dir}/${name}.map
+            -o ${elf} ${objects} ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+    COMMAND ${objcopy} -O binary ${elf} ${image}
+    DEPENDS ${objects} ${archive} ${linker_script}
+    COMMENT "DOS: linking ${name}.COM" VERBATIM)
+
+  string(TOLOWER ${name} lower)
+  set(all ALL)
+  if(arg_EXCLUDE_FROM_ALL)
+    set(all)
+  endif()
+  add_custom_target(dos_${lower} ${all} DEPENDS ${image})
+  set_target_properties(dos_${lower} PROPERTIES RMKIT_DOS_IMAGE ${image})
+  get_target_property(runtime_build rmkit::dos RMKIT_DOS_BUILD_TARGET)
+  if(runtime_build)
+    add_dependencies(dos_${lower} ${runtime_build})
+  endif()
+endfunction()

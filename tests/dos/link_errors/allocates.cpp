@@ -1,0 +1,5 @@
+#include <rmkit/platform/dos/program.h>
+
+int* allocated;
+
+void dos_program() { allocated = new int{1}; }

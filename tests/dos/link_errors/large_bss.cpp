@@ -1,0 +1,7 @@
+#include <stdint.h>
+
+#include <rmkit/platform/dos/program.h>
+
+uint8_t buffer[60000];
+
+void dos_program() { buffer[0] = 1; }

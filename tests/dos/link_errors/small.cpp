@@ -1,0 +1,3 @@
+#include <rmkit/platform/dos/program.h>
+
+void dos_program() {}

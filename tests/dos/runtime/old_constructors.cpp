@@ -1,0 +1,11 @@
+// A .ctors list as older compilers emit it, run from its last entry to its
+// first.
+#include <rmkit/console/console.h>
+
+extern "C" void old_constructor_1() { rmkit::con_write_text("1"); }
+extern "C" void old_constructor_2() { rmkit::con_write_text("2"); }
+
+asm(".section .ctors, \"aw\"\n\t"
+    ".long old_constructor_1\n\t"
+    ".long old_constructor_2\n\t"
+    ".previous");
