@@ -112,7 +112,9 @@ void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_
                    "d"(word_of(bottom, right)));
 }
 
-uint8_t DosPort::bda_byte(uint16_t offset) { return far_read<uint8_t>(pc::bios_data_segment, offset); }
+uint8_t DosPort::bda_byte(uint16_t offset) {
+    return far_read<uint8_t>(pc::bios_data_segment, offset);
+}
 
 uint32_t DosPort::bda_dword(uint16_t offset) {
     return far_read<uint32_t>(pc::bios_data_segment, offset);
