@@ -70,6 +70,25 @@ TEST(OutputBuffer, FullBufferGoesOutFirstKeepingOrder) {
     EXPECT_EQ(os.written, text);
 }
 
+// Short texts take a copy of their own and longer ones the general path;
+// every length up to past the border, ending anywhere near the buffer's end.
+TEST(OutputBuffer, TextsOfEveryShortLengthKeepTheirBytesNearTheEnd) {
+    const std::string text = "ABCDEFG";
+    for (size_t room = 0; room <= text.size(); ++room) {
+        for (size_t length = 0; length <= text.size(); ++length) {
+            FakeOs os;
+            OutputBuffer buffer(os, stdout_fd);
+            const std::string filler(OutputBuffer::capacity - room, '.');
+            ASSERT_EQ(append_text(buffer, filler), WriteOutcome::done);
+            ASSERT_EQ(append_text(buffer, text.substr(0, length)), WriteOutcome::done);
+            ASSERT_EQ(append_text(buffer, "|"), WriteOutcome::done);
+            ASSERT_EQ(buffer.flush(), WriteOutcome::done);
+            EXPECT_EQ(os.written, filler + text.substr(0, length) + "|")
+                << length << " bytes with " << room << " left";
+        }
+    }
+}
+
 TEST(OutputBuffer, ClosedPipeDuringAppendIsReported) {
     FakeOs os;
     os.writes.push_back(Step::fail(EPIPE));
