@@ -22,8 +22,20 @@ constexpr DigitPairs make_digit_pairs() {
 }
 constexpr DigitPairs digit_pairs = make_digit_pairs();
 
-char tens_of(uint32_t pair) { return digit_pairs.text[2 * pair]; }
-char ones_of(uint32_t pair) { return digit_pairs.text[2 * pair + 1]; }
+const char* pair_text(uint32_t pair) { return &digit_pairs.text[2 * pair]; }
+
+// `value` / 100 for values below 10,000 by one 32-bit multiply: 5243 / 2^19
+// is 1/100 to within the error those values allow.
+constexpr uint32_t hundreds_multiplier = 5243;
+constexpr int hundreds_shift = 19;
+constexpr uint32_t hundreds(uint32_t value) { return value * hundreds_multiplier >> hundreds_shift; }
+constexpr bool hundreds_exact_below_four_digit_limit() {
+    for (uint32_t value = 0; value < four_digit_limit; ++value) {
+        if (hundreds(value) != value / radix_squared) return false;
+    }
+    return true;
+}
+static_assert(hundreds_exact_below_four_digit_limit());
 
 // `value` (below 10,000) with no leading zeros; returns the end. The four
 // digits of its zero-padded form are stored most significant first, each one
@@ -33,28 +45,33 @@ char ones_of(uint32_t pair) { return digit_pairs.text[2 * pair + 1]; }
 // mixed lengths cost no mispredicted jumps. Inlined, the compiler drops the
 // places a caller's value cannot reach.
 inline char* leading_digits(uint32_t value, char* out) {
-    const uint32_t high = value / radix_squared;
-    const uint32_t low = value % radix_squared;
+    const uint32_t high = hundreds(value);
+    const char* high_pair = pair_text(high);
+    const char* low_pair = pair_text(value - high * radix_squared);
+    // Read before any store: a store through `out` could, for all the
+    // compiler knows, change the table.
+    const char digits[] = {high_pair[0], high_pair[1], low_pair[0], low_pair[1]};
     char* at = out;
-    *at = tens_of(high);
+    *at = digits[0];
     at += value >= radix * radix_squared;
-    *at = ones_of(high);
+    *at = digits[1];
     at += value >= radix_squared;
-    *at = tens_of(low);
+    *at = digits[2];
     at += value >= radix;
-    *at = ones_of(low);
+    *at = digits[3];
     return at + 1;
 }
 
 // `value` (below 100) as exactly two digits; returns the end.
 char* two_digits(uint32_t value, char* out) {
-    __builtin_memcpy(out, &digit_pairs.text[2 * value], 2);
+    __builtin_memcpy(out, pair_text(value), 2);
     return out + 2;
 }
 
 // `value` (below 10,000) as exactly four digits; returns the end.
 char* four_digits(uint32_t value, char* out) {
-    return two_digits(value % radix_squared, two_digits(value / radix_squared, out));
+    const uint32_t high = hundreds(value);
+    return two_digits(value - high * radix_squared, two_digits(high, out));
 }
 
 // Magnitudes up to 128: three digits at most.
@@ -81,20 +98,20 @@ inline char* magnitude_32(uint32_t magnitude, char* out) {
 }
 
 // A minus stored first and kept only by negative values, which start their
-// digits after it; the magnitude at the value's own width, so the most
-// negative value keeps its full size.
-template <typename Signed, typename Unsigned, char* (*Magnitude)(uint32_t, char*)>
-void signed_decimal(Signed value, char* out) {
-    const bool negative = value < 0;
-    const Unsigned bits = static_cast<Unsigned>(value);
-    const Unsigned magnitude = negative ? static_cast<Unsigned>(0u - bits) : bits;
+// digits after it. The magnitude is taken from the value widened to 32 bits,
+// so the most negative value keeps its full size and the compiler knows the
+// range each width can reach.
+template <char* (*Magnitude)(uint32_t, char*)>
+void signed_decimal(int32_t value, char* out) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    const uint32_t negative = bits >> 31;
     out[0] = '-';
-    *Magnitude(magnitude, out + negative) = 0;
+    *Magnitude(negative ? 0u - bits : bits, out + negative) = 0;
 }
 }  // namespace
 
-void cvt_dec8(int8_t value, char* out) { signed_decimal<int8_t, uint8_t, magnitude_8>(value, out); }
-void cvt_dec16(int16_t value, char* out) { signed_decimal<int16_t, uint16_t, magnitude_16>(value, out); }
-void cvt_dec32(int32_t value, char* out) { signed_decimal<int32_t, uint32_t, magnitude_32>(value, out); }
+void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_8>(value, out); }
+void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
+void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 
 }  // namespace rmkit
