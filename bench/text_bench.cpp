@@ -70,16 +70,9 @@ std::string upper(std::string text) {
 
 bool same_letters(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
-// One conversion per iteration, stepping through the set. A reference whose
-// text differs from the toolkit's on any value is reported, not timed.
+// One conversion per iteration, stepping through the set.
 template <typename T, Converter<T> Convert>
-void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
-    for (T value : *values) {
-        if (!same_letters(text_of(Convert, value), text_of(toolkit, value))) {
-            state.SkipWithError("text differs from the toolkit's");
-            return;
-        }
-    }
+void run_timed(benchmark::State& state, const std::vector<T>* values) {
     char out[text_room];
     std::size_t index = 0;
     for (auto _ : state) {
@@ -91,14 +84,36 @@ void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vec
     state.SetItemsProcessed(state.iterations());
 }
 
+// A reference whose text differs from the toolkit's on any value is
+// reported, not timed.
+template <typename T, Converter<T> Convert>
+void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
+    for (T value : *values) {
+        if (!same_letters(text_of(Convert, value), text_of(toolkit, value))) {
+            state.SkipWithError("text differs from the toolkit's");
+            return;
+        }
+    }
+    run_timed<T, Convert>(state, values);
+}
+
+// The floor under every routine of a row: the same call, storing only a NUL.
+template <typename T>
+void nul_only(T, char* out) {
+    out[0] = 0;
+}
+
 struct ValueSet {
     const char* name;
     std::int64_t low;
     std::int64_t high;
 };
 
-// The toolkit's routines are always called out of line; a reference gets
-// the same call, and is timed inlined into the loop as well.
+// The toolkit's routine and a reference are each called through this
+// wrapper, so both get the same call: under link-time optimisation the
+// compiler inlines a toolkit routine into the loop as readily as a header
+// function (the Release build did). A reference is timed inlined into the
+// loop as well.
 template <typename T, Converter<T> Convert>
 [[gnu::noinline]] void out_of_line(T value, char* out) {
     Convert(value, out);
@@ -106,19 +121,23 @@ template <typename T, Converter<T> Convert>
 
 template <typename T, Converter<T> Toolkit, Converter<T> Reference>
 void register_pair(const char* measure, const char* toolkit, const std::string& reference,
-                   std::vector<ValueSet> sets) {
+                   std::vector<ValueSet> sets, bool with_call_alone = false) {
     for (const ValueSet& set : sets) {
         // Registered benchmarks outlive this function; a deque keeps the
         // sets where they are as more are added.
         static std::deque<std::vector<T>> kept;
         const auto* values = &kept.emplace_back(uniform_values<T>(set.low, set.high));
         const std::string base = std::string(measure) + "/" + set.name + ":";
-        benchmark::RegisterBenchmark((base + toolkit).c_str(), run_converter<T, Toolkit>, Toolkit,
-                                     values);
+        benchmark::RegisterBenchmark((base + toolkit).c_str(), run_converter<T, out_of_line<T, Toolkit>>,
+                                     Toolkit, values);
         benchmark::RegisterBenchmark((base + reference).c_str(),
                                      run_converter<T, out_of_line<T, Reference>>, Toolkit, values);
         benchmark::RegisterBenchmark((base + reference + " inlined").c_str(),
                                      run_converter<T, Reference>, Toolkit, values);
+        if (with_call_alone) {
+            benchmark::RegisterBenchmark((base + "the call alone").c_str(),
+                                         run_timed<T, out_of_line<T, nul_only<T>>>, values);
+        }
     }
 }
 
@@ -145,12 +164,13 @@ std::vector<ValueSet> hex_sets() {
 }  // namespace
 
 void register_text_benchmarks() {
+    constexpr bool with_call_alone = true;
     register_pair<std::int8_t, cvt_dec8, to_chars_decimal>("dec8", "cvt_dec8", "std::to_chars",
-                                                           decimal_sets<std::int8_t>());
+                                                           decimal_sets<std::int8_t>(), with_call_alone);
     register_pair<std::int16_t, cvt_dec16, to_chars_decimal>(
-        "dec16", "cvt_dec16", "std::to_chars", decimal_sets<std::int16_t>());
+        "dec16", "cvt_dec16", "std::to_chars", decimal_sets<std::int16_t>(), with_call_alone);
     register_pair<std::int32_t, cvt_dec32, to_chars_decimal>(
-        "dec32", "cvt_dec32", "std::to_chars", decimal_sets<std::int32_t>());
+        "dec32", "cvt_dec32", "std::to_chars", decimal_sets<std::int32_t>(), with_call_alone);
     register_pair<std::uint8_t, cvt_hex8, to_chars_hex>("hex8", "cvt_hex8", "std::to_chars",
                                                         hex_sets<std::uint8_t>());
     register_pair<std::uint16_t, cvt_hex16, to_chars_hex>("hex16", "cvt_hex16", "std::to_chars",

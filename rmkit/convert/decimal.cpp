@@ -74,12 +74,10 @@ char* four_digits(uint32_t value, char* out) {
     return two_digits(value - high * radix_squared, two_digits(high, out));
 }
 
-// Magnitudes up to 128: three digits at most.
-inline char* magnitude_8(uint32_t magnitude, char* out) { return leading_digits(magnitude, out); }
-
-// Up to 32,768 (and below 10^6): the last two digits always follow the
-// leading ones, unless the value has fewer than three, which few values of
-// the range have.
+// Magnitudes below 10^6, which holds those of 8 and 16 bits: the last two
+// digits always follow the leading ones, unless the value has fewer than
+// three; for a 16-bit value few have, and for an 8-bit one the leading part is
+// then a single known digit.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
     return two_digits(magnitude % radix_squared, leading_digits(magnitude / radix_squared, out));
@@ -110,7 +108,7 @@ void signed_decimal(int32_t value, char* out) {
 }
 }  // namespace
 
-void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_8>(value, out); }
+void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
 void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 
