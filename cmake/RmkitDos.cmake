@@ -9,13 +9,15 @@ include_guard(GLOBAL)
 set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g++ on the PATH)")
 
 # Every DOS source is compiled with these; the program's own COMPILE_OPTIONS
-# come after them.
+# come after them. -malign-data=abi: tables of 32 bytes and more keep their
+# own alignment instead of GCC's 32 for vector loads, which a 386 has not
+# (SELFTEST.COM lost 96 bytes of padding).
 function(_rmkit_dos_flags result)
   set(${result}
     -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mpreferred-stack-boundary=2 -Os -ffunction-sections -fdata-sections
-    -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1
+    -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -malign-data=abi
     -Wall -Wextra
     PARENT_SCOPE)
 endfunction()

@@ -108,8 +108,9 @@ void signed_decimal(int32_t value, char* out) {
 }
 }  // namespace
 
-void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
 void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
+// An 8-bit value has its 16-bit text; inlined, the compiler knows the range.
+void cvt_dec8(int8_t value, char* out) { cvt_dec16(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 
 }  // namespace rmkit

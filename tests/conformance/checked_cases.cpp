@@ -157,6 +157,51 @@ void run_parse_cases() {
     }
 }
 
+// Whether `text` is a minus when `negative`, then `first`, then `count` times
+// `rest`, with nothing stored past its NUL.
+bool is_run(const char* text, bool negative, char first, char rest, uint16_t count) {
+    if (negative && *text++ != '-') return false;
+    if (*text++ != first) return false;
+    while (count-- > 0) {
+        if (*text++ != rest) return false;
+    }
+    return text[0] == 0 && text[1] == untouched;
+}
+
+// Every width at the values where a text gains a digit, 9/10 to
+// 999999999/1000000000, and their negatives: runs of nines, and a one
+// followed by zeros.
+void run_decimal_boundary_cases() {
+    constexpr uint32_t radix = 10;
+    // The widths in turn (8, 16, 32 bits), and the zeros of the largest power
+    // of ten each holds.
+    constexpr uint16_t most_zeros[] = {2, 4, 9};
+    bool passed = true;
+    uint32_t power = 1;
+    for (uint16_t zeros = 1; zeros <= most_zeros[2]; ++zeros) {
+        power *= radix;
+        for (uint16_t shape = 0; shape < 4; ++shape) {
+            const bool at_power = shape & 1;   // else one below it
+            const bool negative = shape >= 2;
+            const uint32_t magnitude = at_power ? power : power - 1;
+            const int32_t value = negative ? -int32_t(magnitude) : int32_t(magnitude);
+            const char first = at_power ? '1' : '9';
+            const char rest = at_power ? '0' : '9';
+            const uint16_t count = at_power ? zeros : zeros - 1;
+            for (uint16_t width = 0; width < 3; ++width) {
+                if (zeros > most_zeros[width]) continue;
+                char text[text_room + 2];
+                for (char& byte : text) byte = untouched;
+                if (width == 0) cvt_dec8(int8_t(value), text);
+                if (width == 1) cvt_dec16(int16_t(value), text);
+                if (width == 2) cvt_dec32(value, text);
+                passed &= is_run(text, negative, first, rest, count);
+            }
+        }
+    }
+    check_that("cvt_dec8/16/32 at every length boundary", yes_no(passed), "yes", passed);
+}
+
 void run_fold_cases() {
     for (const FoldCase& c : fold_cases) {
         char text[text_room];
@@ -181,6 +226,7 @@ void run_checked_cases() {
     }
     run_clock_field_cases();
     run_parse_cases();
+    run_decimal_boundary_cases();
     run_fold_cases();
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <rmkit/convert/binary.h>
 #include <rmkit/convert/case.h>
@@ -100,6 +103,45 @@ TEST_F(ConvertTest, Dec32) {
                                               {65536, "65536"}};
     for (const auto& c : cases)
         EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec32(c.value, out); }, std::strlen(c.text) + 1), c.text);
+}
+
+// 9/10, 99/100, ... up to 999999999/1000000000, each negated too, 0 and the
+// limits of each width: every place where a text gains a digit.
+std::vector<int64_t> decimal_length_boundaries() {
+    std::vector<int64_t> values = {0,
+                                   std::numeric_limits<int8_t>::min(),  std::numeric_limits<int8_t>::max(),
+                                   std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
+                                   std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int64_t power = 10; power <= std::numeric_limits<int32_t>::max(); power *= 10) {
+        for (const int64_t value : {power - 1, power}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    return values;
+}
+
+template <typename Value>
+bool fits(int64_t value) {
+    return value >= std::numeric_limits<Value>::min() && value <= std::numeric_limits<Value>::max();
+}
+
+// Against the standard library's text, each in room for exactly its text
+// and NUL, at every width the value fits.
+TEST_F(ConvertTest, DecimalTextAtEveryLengthBoundary) {
+    for (const int64_t value : decimal_length_boundaries()) {
+        const std::string want = std::to_string(value);
+        const size_t room = want.size() + 1;
+        if (fits<int8_t>(value)) {
+            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec8(static_cast<int8_t>(value), out); }, room), want);
+        }
+        if (fits<int16_t>(value)) {
+            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec16(static_cast<int16_t>(value), out); }, room), want);
+        }
+        if (fits<int32_t>(value)) {
+            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec32(static_cast<int32_t>(value), out); }, room), want);
+        }
+    }
 }
 
 TEST_F(ConvertTest, Bin8) {
