@@ -33,7 +33,8 @@ public:
     std::uint8_t mem_byte(SegAddr at) override { return segment_[at.linear() & (segment_bytes - 1)]; }
     std::uint16_t data_segment() override { return pc::default_data_segment; }
 
-    void flush() {
+    // Out of line, so that the path of every text saves no registers for it.
+    [[gnu::noinline, gnu::cold]] void flush() {
         write_out(buffer_, used_);
         used_ = 0;
     }
@@ -62,7 +63,7 @@ private:
     static constexpr int stdout_fd = 1;
     static constexpr std::size_t capacity = 4096;
 
-    static void write_out(const std::uint8_t* bytes, std::size_t count) {
+    [[gnu::noinline, gnu::cold]] static void write_out(const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const ssize_t written = ::write(stdout_fd, bytes + done, count - done);
             if (written <= 0) std::abort();
@@ -76,13 +77,16 @@ private:
             discarded_ += count;
             return;
         }
-        if (count > capacity - used_) {
-            flush();
-            if (count > capacity) return write_out(bytes, count);
-        }
+        if (count > capacity - used_) return put_in_parts(bytes, count);
         std::uint8_t* out = buffer_ + used_;
         used_ += count;
         for (std::size_t i = 0; i < count; ++i) out[i] = bytes[i];
+    }
+
+    [[gnu::noinline, gnu::cold]] void put_in_parts(const std::uint8_t* bytes, std::size_t count) {
+        flush();
+        if (count > capacity) return write_out(bytes, count);
+        put(bytes, count);
     }
 
     std::uint8_t segment_[segment_bytes];
