@@ -74,10 +74,10 @@ char* four_digits(uint32_t value, char* out) {
     return two_digits(value - high * radix_squared, two_digits(high, out));
 }
 
-// Magnitudes below 10^6, which holds those of 8 and 16 bits: the last two
-// digits always follow the leading ones, unless the value has fewer than
-// three; for a 16-bit value few have, and for an 8-bit one the leading part is
-// then a single known digit.
+// Magnitudes below 10^6 (those of 8 and 16 bits, and short 32-bit ones): a
+// value of three digits or more is its leading digits and two more. Few
+// 16-bit values are shorter, so the branch is seldom wrong, and an 8-bit
+// value of three digits leads with a known 1.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
     return two_digits(magnitude % radix_squared, leading_digits(magnitude / radix_squared, out));
