@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/line_calls.h"
 #include "bench/pattern.h"
 #include "bench/registry.h"
 #include <rmkit/clock/timing.h>
@@ -19,7 +20,6 @@ namespace rmkit::bench {
 
 namespace {
 constexpr int stdout_fd = 1;
-constexpr std::uint16_t bytes_per_line = 16;
 constexpr std::int64_t bytes_per_text_line = 80;   // 78 characters, CR, LF
 constexpr std::uint32_t refresh_periods = 10'000;
 constexpr int refresh_repetitions = 15;
@@ -67,33 +67,10 @@ void dump_line(benchmark::State& state) {
     std::uint16_t offset = 0;
     for (auto _ : state) {
         dbg_dump(pattern_segment, offset, 1);
-        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+        offset = static_cast<std::uint16_t>(offset + bytes_per_dump_line);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * bytes_per_text_line);
-}
-
-// The floor under a dump line on this provider: the line's 85 platform
-// calls alone, with the arguments the dump gives them in the same order (36
-// text writes, 17 character writes, 32 memory reads), and no conversion,
-// text length or column logic around them.
-std::uint8_t port_calls_of_line(PlatformPort& port, SegAddr line) {
-    const DataBlock& block = data_block;
-    std::uint8_t bytes_read = 0;   // kept, so the hexadecimal column's reads stay
-    port.handle_write(stdout_handle, block.cvt_scratch, 4);
-    port.handle_write(stdout_handle, block.colon_text, 1);
-    port.handle_write(stdout_handle, block.cvt_scratch, 4);
-    port.handle_write(stdout_handle, block.gap_text, 2);
-    for (std::uint16_t i = 0; i < bytes_per_line; ++i) {
-        bytes_read ^= port.mem_byte(line.plus(i));
-        port.handle_write(stdout_handle, block.cvt_scratch, 2);
-        port.handle_write(stdout_handle, block.blank_text, 1);
-        if (i == bytes_per_line / 2 - 1) port.handle_write(stdout_handle, block.mid_text, 2);
-    }
-    port.char_out(' ');
-    for (std::uint16_t i = 0; i < bytes_per_line; ++i) port.char_out(port.mem_byte(line.plus(i)));
-    port.handle_write(stdout_handle, block.crlf_text, 2);
-    return bytes_read;
 }
 
 void port_calls_alone(benchmark::State& state) {
@@ -101,7 +78,7 @@ void port_calls_alone(benchmark::State& state) {
     std::uint16_t offset = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(port_calls_of_line(platform(), SegAddr{pattern_segment, offset}));
-        offset = static_cast<std::uint16_t>(offset + bytes_per_line);
+        offset = static_cast<std::uint16_t>(offset + bytes_per_dump_line);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * bytes_per_text_line);

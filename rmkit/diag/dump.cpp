@@ -39,7 +39,10 @@ void write_character_column(PlatformPort& port, SegAddr line) {
 }
 }  // namespace
 
-void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
+// Flattened: a line makes 85 platform calls through a handful of small
+// console and conversion routines, whose own calls cost more than their work
+// where the whole program is in view.
+[[gnu::flatten]] void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
     PlatformPort& port = platform();
     SegAddr line{segment, offset};
     for (uint16_t n = 0; n < lines; ++n) {

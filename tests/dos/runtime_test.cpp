@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/common/case_name.h"
 #include "tests/dos/dosbox_run.h"
 #include "tests/dos/runtime/cases.h"
 
@@ -47,6 +48,7 @@ struct RuntimeCase {
     std::string output;
     int status;
 };
+using rmkit::testing::PrintTo;
 
 // The constructors: the first file's global, the old-style list from its
 // last entry, the second file's global.
@@ -65,6 +67,7 @@ std::vector<RuntimeCase> runtime_cases() {
          constructed + "d\r\n+soperator delete called: a DOS program has no heap\r\n",
          abort_status},
         {"FullDestructorTable", 'f', constructed + "f\r\n" + std::string(30, '.') + "-g-p", 0},
+        {"WideDivisionByZeroAborts", 'z', constructed + "z\r\ndivision by zero\r\n", abort_status},
         {"OverfullDestructorTableAborts", 'o',
          constructed + "o\r\ntoo many objects with destructors\r\n", abort_status},
     };

@@ -82,12 +82,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, ArgsExample, ::testing::ValuesIn(args_runs),
 using rmkit::test_support::local_date_text;
 
 TEST(ClockExample, ShowsTheLocalDateAndEndsOnAKey) {
+    const std::string date_before = local_date_text();
     PtyProcess run(RMKIT_CLOCK_PATH);
     ASSERT_TRUE(run.read_until("Ticks"));
-    const std::string today = local_date_text();
+    const std::string date_after = local_date_text();
     run.send("q");
     EXPECT_TRUE(ended_with_zero(run.wait_exit()));
-    EXPECT_NE(run.shown().find("\x1b[11;31HDate   " + today), std::string::npos) << run.shown();
+    // A run that spans midnight may show either day.
+    const auto shows_date = [&](const std::string& date) {
+        return run.shown().find("\x1b[11;31HDate   " + date) != std::string::npos;
+    };
+    EXPECT_TRUE(shows_date(date_before) || shows_date(date_after)) << run.shown();
     EXPECT_NE(run.shown().find("\x1b[12;31HTime   "), std::string::npos);
 }
 

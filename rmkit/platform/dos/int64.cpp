@@ -4,11 +4,14 @@
 // build has its own: small rather than fast.
 #include <stdint.h>
 
+#include <rmkit/platform/dos/runtime.h>
+
 namespace {
 
-// Bit by bit, the remainder growing from the dividend's top bit. Division
-// by zero gives all ones and the dividend, as the loop falls out.
+// Bit by bit, the remainder growing from the dividend's top bit. Division by
+// zero ends the program, as a 32-bit one faults, instead of giving a number.
 uint64_t divide(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
+    if (divisor == 0) rmkit::dos::abort_with("division by zero");
     uint64_t quotient = 0;
     uint64_t rest = 0;
     for (int bit = 63; bit >= 0; --bit) {

@@ -104,11 +104,21 @@ void HostPort::flush_output() {
     if (!output_closed_) check(output_.flush());
 }
 
+void HostPort::write_out_in_full(const uint8_t* bytes, size_t count) {
+    if (output_is_terminal_) screen_->track(bytes, count);
+    const WriteOutcome outcome = output_.append(bytes, count);
+    if (outcome != WriteOutcome::done) check(outcome);
+}
+
 void HostPort::char_out(uint8_t character) { write_out(&character, 1); }
 
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);
     if (handle == stdout_handle) return write_out(data, count);
+    write_elsewhere(handle, data, count);
+}
+
+void HostPort::write_elsewhere(uint16_t handle, const uint8_t* data, uint16_t count) {
     // Standard error is the only other handle a program starts with; any
     // other number is no open file of the program's, whatever descriptor of
     // the host's it happens to match, so its bytes go nowhere, as a DOS

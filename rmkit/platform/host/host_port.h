@@ -74,12 +74,15 @@ public:
     devices::RealModeMemory& memory() { return hardware_.memory(); }
 
 private:
-    // Inline: the memory dump makes dozens of these writes a line.
+    // Inline: the memory dump makes dozens of these writes a line. Every
+    // other case (the terminal to follow, a full buffer, a failure) is left
+    // to a call of its own, so that this path saves no registers.
     void write_out(const uint8_t* bytes, size_t count) {
-        if (output_is_terminal_ && screen_) screen_->track(bytes, count);
-        const WriteOutcome outcome = output_.append(bytes, count);
-        if (outcome != WriteOutcome::done) check(outcome);
+        if (!output_is_terminal_ && output_.append_few(bytes, count)) return;
+        write_out_in_full(bytes, count);
     }
+    [[gnu::noinline]] void write_out_in_full(const uint8_t* bytes, size_t count);
+    [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
     void flush_output();
     devices::BiosDataArea data_area();
     // End the program when standard output could not be written, for

@@ -29,14 +29,18 @@ public:
     OutputBuffer(Os& os, int fd) : os_(os), fd_(fd) {}
 
     // Keeps the bytes; a full buffer goes out first, and its outcome is returned.
-    // Inline for the common case of a few bytes that fit, which is all the
-    // memory dump writes.
     WriteOutcome append(const uint8_t* bytes, size_t count) {
-        if (count > few_bytes || count > capacity - used_) return append_in_parts(bytes, count);
+        if (append_few(bytes, count)) return WriteOutcome::done;
+        return append_in_parts(bytes, count);
+    }
+    // Keeps a few bytes that fit as they are, which is all the memory dump
+    // writes, and says so; keeps nothing otherwise. Inline and with no call.
+    bool append_few(const uint8_t* bytes, size_t count) {
+        if (count > few_bytes || count > capacity - used_) return false;
         uint8_t* out = bytes_.data() + used_;
         used_ += count;   // before the copy, whose byte stores could be taken for stores to used_
         if (count > 0) copy_few(out, bytes, count);
-        return WriteOutcome::done;
+        return true;
     }
     WriteOutcome flush();
     size_t pending() const { return used_; }

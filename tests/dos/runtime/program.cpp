@@ -183,6 +183,11 @@ void dos_program() {
     case 'o':  // one more than the table holds
         statics<31>();
         return;
+    case 'z': {  // a 64-bit division by zero
+        volatile uint64_t zero = 0;
+        write_hex(shifted / zero);
+        return;
+    }
     case 'x':  // ends from inside, destructors still run
         local_static();
         con_exit(7);
