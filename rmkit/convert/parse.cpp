@@ -7,8 +7,9 @@ constexpr bool skipped_before_number(char c) { return c == ' ' || c == '\t' || c
 
 // The digit's value, or more than 9 for any other character: one
 // subtraction serves as both the test and the value, which keeps the
-// multiply-add the only step carried from one digit to the next.
-constexpr uint32_t digit_value(char c) { return static_cast<uint8_t>(c - '0'); }
+// multiply-add the only step carried from one digit to the next. Taken in
+// 32 bits, so no byte result needs widening again.
+constexpr uint32_t digit_value(char c) { return uint32_t{static_cast<uint8_t>(c)} - '0'; }
 constexpr uint32_t last_digit = 9;
 }  // namespace
 
