@@ -68,8 +68,11 @@ std::int32_t strtol_parse(const ParseText& entry) {
 
 using Parser = std::int32_t (*)(const ParseText&);
 
-// cvt_parse_int is always called out of line; each reference gets the same
-// call, and is timed inlined into the loop as well.
+// cvt_parse_int and std::from_chars are each called through this wrapper,
+// so both get the same call, as the converters do: under link-time
+// optimisation the compiler inlines the toolkit's routine into the loop as
+// readily as a header function. std::from_chars is timed inlined into the
+// loop as well.
 template <Parser Parse>
 [[gnu::noinline]] std::int32_t out_of_line(const ParseText& entry) {
     return Parse(entry);
@@ -98,8 +101,8 @@ void register_parse_benchmarks() {
     for (const TextSet& set : text_sets()) {
         const auto* texts = &kept.emplace_back(cycled(set));
         const std::string base = std::string("parse_int/") + set.name + ":";
-        benchmark::RegisterBenchmark((base + "cvt_parse_int").c_str(), run_parser<toolkit_parse>,
-                                     texts);
+        benchmark::RegisterBenchmark((base + "cvt_parse_int").c_str(),
+                                     run_parser<out_of_line<toolkit_parse>>, texts);
         benchmark::RegisterBenchmark((base + "std::from_chars").c_str(),
                                      run_parser<out_of_line<from_chars_parse>>, texts);
         benchmark::RegisterBenchmark((base + "std::from_chars inlined").c_str(),
