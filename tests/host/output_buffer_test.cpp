@@ -71,22 +71,41 @@ TEST(OutputBuffer, FullBufferGoesOutFirstKeepingOrder) {
 }
 
 // Short texts take a copy of their own and longer ones the general path;
-// every length up to past the border, ending anywhere near the buffer's end.
+// every length up to past the border, ending anywhere near the buffer's end,
+// also in a buffer that takes none inline.
 TEST(OutputBuffer, TextsOfEveryShortLengthKeepTheirBytesNearTheEnd) {
     const std::string text = "ABCDEFG";
-    for (size_t room = 0; room <= text.size(); ++room) {
-        for (size_t length = 0; length <= text.size(); ++length) {
-            FakeOs os;
-            OutputBuffer buffer(os, stdout_fd);
-            const std::string filler(OutputBuffer::capacity - room, '.');
-            ASSERT_EQ(append_text(buffer, filler), WriteOutcome::done);
-            ASSERT_EQ(append_text(buffer, text.substr(0, length)), WriteOutcome::done);
-            ASSERT_EQ(append_text(buffer, "|"), WriteOutcome::done);
-            ASSERT_EQ(buffer.flush(), WriteOutcome::done);
-            EXPECT_EQ(os.written, filler + text.substr(0, length) + "|")
-                << length << " bytes with " << room << " left";
+    for (const auto few : {OutputBuffer::FewInline::yes, OutputBuffer::FewInline::no}) {
+        for (size_t room = 0; room <= text.size(); ++room) {
+            for (size_t length = 0; length <= text.size(); ++length) {
+                FakeOs os;
+                OutputBuffer buffer(os, stdout_fd, few);
+                const std::string filler(OutputBuffer::capacity - room, '.');
+                ASSERT_EQ(append_text(buffer, filler), WriteOutcome::done);
+                ASSERT_EQ(append_text(buffer, text.substr(0, length)), WriteOutcome::done);
+                ASSERT_EQ(append_text(buffer, "|"), WriteOutcome::done);
+                ASSERT_EQ(buffer.flush(), WriteOutcome::done);
+                EXPECT_EQ(os.written, filler + text.substr(0, length) + "|")
+                    << length << " bytes with " << room << " left";
+            }
         }
     }
+}
+
+// The owner of a buffer that takes none inline sees every byte on its way.
+TEST(OutputBuffer, FewInlineOnlyWhereAllowedAndWhenFourMoreFit) {
+    const uint8_t byte = 'x';
+    FakeOs os;
+    OutputBuffer watched(os, stdout_fd, OutputBuffer::FewInline::no);
+    EXPECT_FALSE(watched.append_few(&byte, 1));
+    EXPECT_EQ(watched.pending(), 0u);
+
+    OutputBuffer buffer(os, stdout_fd);
+    EXPECT_FALSE(buffer.append_few(&byte, 0)) << "an empty text takes the general path";
+    ASSERT_EQ(append_text(buffer, std::string(OutputBuffer::capacity - 4, '.')), WriteOutcome::done);
+    EXPECT_TRUE(buffer.append_few(&byte, 1));
+    EXPECT_FALSE(buffer.append_few(&byte, 1)) << "three left: not four";
+    EXPECT_EQ(buffer.pending(), OutputBuffer::capacity - 3);
 }
 
 TEST(OutputBuffer, ClosedPipeDuringAppendIsReported) {

@@ -21,10 +21,12 @@ public:
     // segment * 16 + offset; an address past 1 MiB wraps to 0, as on an 8086.
     static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
 
+    // The byte's place chosen by selection, not by branch: a dump that
+    // reads across the live region's edge takes no wrong turn.
     uint8_t read(SegAddr at) const {
         const uint32_t address = linear(at);
-        if (const uint8_t* live = live_byte(address)) return *live;
-        return ram_[address];
+        const uint32_t index = address - live_base_;
+        return *(index < live_length_ ? live_bytes_ + index : ram_.get() + address);
     }
     void write(SegAddr at, uint8_t value);
 

@@ -26,8 +26,9 @@ bool is_terminal(Os& os, int fd) {
 
 HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock)
     : os_(os),
-      output_(os, stdout_fd),
       output_is_terminal_(is_terminal(os, stdout_fd)),
+      output_(os, stdout_fd,
+              output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
       stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd)),
       modes_(os),
       hardware_(clock) {

@@ -78,7 +78,7 @@ private:
     // other case (the terminal to follow, a full buffer, a failure) is left
     // to a call of its own, so that this path saves no registers.
     void write_out(const uint8_t* bytes, size_t count) {
-        if (!output_is_terminal_ && output_.append_few(bytes, count)) return;
+        if (output_.append_few(bytes, count)) return;   // never on a terminal
         write_out_in_full(bytes, count);
     }
     [[gnu::noinline]] void write_out_in_full(const uint8_t* bytes, size_t count);
@@ -95,9 +95,9 @@ private:
     [[noreturn]] void fail(const std::string& message, int status);
 
     Os& os_;
+    bool output_is_terminal_;
     OutputBuffer output_;
     bool output_closed_ = false;
-    bool output_is_terminal_;
     StdinReader stdin_;
     TerminalModes modes_;
     std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere

@@ -45,7 +45,8 @@ WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
             if (outcome == WriteOutcome::closed_pipe) return outcome;
         }
         const size_t taken = std::min(count, capacity - used_);
-        std::copy_n(bytes, taken, bytes_.begin() + static_cast<ptrdiff_t>(used_));
+        std::transform(bytes, bytes + taken, bytes_.begin() + static_cast<ptrdiff_t>(used_),
+                       [](uint8_t byte) { return Octet{byte}; });
         used_ += taken;
         bytes += taken;
         count -= taken;
@@ -55,7 +56,7 @@ WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
 
 WriteOutcome OutputBuffer::flush() {
     if (used_ == 0) return WriteOutcome::done;
-    const WriteOutcome outcome = write_all(os_, fd_, bytes_.data(), used_);
+    const WriteOutcome outcome = write_all(os_, fd_, stored(), used_);
     if (outcome == WriteOutcome::failed) error_ = errno;
     used_ = 0;
     return outcome;

@@ -26,20 +26,25 @@ class OutputBuffer {
 public:
     static constexpr size_t capacity = 4096;
 
-    OutputBuffer(Os& os, int fd) : os_(os), fd_(fd) {}
+    // A buffer whose every byte its owner has to see (to follow a terminal's
+    // cursor) takes none inline: append_few keeps nothing.
+    enum class FewInline : bool { no, yes };
+
+    OutputBuffer(Os& os, int fd, FewInline few = FewInline::yes)
+        : os_(os), fd_(fd), few_limit_(few == FewInline::yes ? capacity - few_bytes + 1 : 0) {}
 
     // Keeps the bytes; a full buffer goes out first, and its outcome is returned.
     WriteOutcome append(const uint8_t* bytes, size_t count) {
         if (append_few(bytes, count)) return WriteOutcome::done;
         return append_in_parts(bytes, count);
     }
-    // Keeps a few bytes that fit as they are, which is all the memory dump
-    // writes, and says so; keeps nothing otherwise. Inline and with no call.
+    // Keeps one to four bytes when four more fit, which is all the memory
+    // dump writes, and says so; keeps nothing otherwise. Inline and with no
+    // call: one test of the count and one of the room.
     bool append_few(const uint8_t* bytes, size_t count) {
-        if (count > few_bytes || count > capacity - used_) return false;
-        uint8_t* out = bytes_.data() + used_;
-        used_ += count;   // before the copy, whose byte stores could be taken for stores to used_
-        if (count > 0) copy_few(out, bytes, count);
+        if (count - 1 >= few_bytes || used_ >= few_limit_) return false;
+        copy_few(bytes_.data() + used_, bytes, count);
+        used_ += count;
         return true;
     }
     WriteOutcome flush();
@@ -50,18 +55,27 @@ public:
 private:
     static constexpr size_t few_bytes = 4;
 
-    // One to four bytes with no loop and no branch: the four copies at 0,
-    // (count - 1) / 2, count / 2 and count - 1 cover every length. A loop
-    // here is vectorised at -O3, which makes append too big to inline and
-    // the dump slower than at -O2; and the copies go byte by byte because
-    // the dump's texts were just stored so, and a wider load of them would
-    // wait for those stores.
-    static void copy_few(uint8_t* to, const uint8_t* from, size_t count) {
-        const size_t last = count - 1;
-        to[0] = from[0];
-        to[last / 2] = from[last / 2];
-        to[count / 2] = from[count / 2];
-        to[last] = from[last];
+    // The buffer's bytes are not of a character type, which may alias any
+    // object: a store of one would make the compiler reload everything a
+    // caller keeps in memory (the port, its state, this buffer's count)
+    // after every text.
+    enum class Octet : uint8_t {};
+    const uint8_t* stored() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
+
+    // One to four bytes, one test a byte past the first: a caller writing
+    // texts of a fixed length takes the same way every time. A loop here is
+    // vectorised at -O3, which makes append too big to inline and the dump
+    // slower than at -O2; and the copies go byte by byte because the dump's
+    // texts were just stored so, and a wider load of them would wait for
+    // those stores.
+    static void copy_few(Octet* to, const uint8_t* from, size_t count) {
+        to[0] = Octet{from[0]};
+        if (count < 2) return;
+        to[1] = Octet{from[1]};
+        if (count < 3) return;
+        to[2] = Octet{from[2]};
+        if (count < 4) return;
+        to[3] = Octet{from[3]};
     }
 
     // Out of line even under link-time optimisation, so that its copying
@@ -70,7 +84,8 @@ private:
 
     Os& os_;
     int fd_;
-    std::array<uint8_t, capacity> bytes_{};
+    size_t few_limit_;   // append_few keeps bytes while fewer than this are held
+    std::array<Octet, capacity> bytes_{};
     size_t used_ = 0;
     int error_ = 0;
 };
