@@ -35,7 +35,7 @@ public:
 
     // Out of line, so that the path of every text saves no registers for it.
     [[gnu::noinline, gnu::cold]] void flush() {
-        write_out(buffer_, used_);
+        write_out(reinterpret_cast<const std::uint8_t*>(buffer_), used_);
         used_ = 0;
     }
 
@@ -71,26 +71,35 @@ private:
         }
     }
 
-    // A plain byte loop: fewer instructions a dump text than a call of memcpy.
+    // The host provider's way with a dump text: one to four bytes copied
+    // with no loop into a buffer of a type that, unlike a character type,
+    // aliases nothing the dump keeps in memory.
+    enum class Octet : std::uint8_t {};
+    static constexpr std::size_t few_bytes = 4;
+
     void put(const std::uint8_t* bytes, std::size_t count) {
         if (discard_) {
             discarded_ += count;
             return;
         }
-        if (count > capacity - used_) return put_in_parts(bytes, count);
-        std::uint8_t* out = buffer_ + used_;
+        if (count - 1 >= few_bytes || used_ > capacity - few_bytes) return put_in_parts(bytes, count);
+        Octet* const out = buffer_ + used_;
+        out[0] = Octet{bytes[0]};
+        if (count > 1) out[1] = Octet{bytes[1]};
+        if (count > 2) out[2] = Octet{bytes[2]};
+        if (count > 3) out[3] = Octet{bytes[3]};
         used_ += count;
-        for (std::size_t i = 0; i < count; ++i) out[i] = bytes[i];
     }
 
     [[gnu::noinline, gnu::cold]] void put_in_parts(const std::uint8_t* bytes, std::size_t count) {
-        flush();
+        if (count > capacity - used_) flush();
         if (count > capacity) return write_out(bytes, count);
-        put(bytes, count);
+        for (std::size_t i = 0; i < count; ++i) buffer_[used_ + i] = Octet{bytes[i]};
+        used_ += count;
     }
 
     std::uint8_t segment_[segment_bytes];
-    std::uint8_t buffer_[capacity];
+    Octet buffer_[capacity];
     std::size_t used_ = 0;
     bool discard_;
     std::size_t discarded_ = 0;

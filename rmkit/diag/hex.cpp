@@ -21,8 +21,8 @@ void hex_text(uint32_t value, char* out, int digits) {
 }
 }  // namespace
 
-void cvt_hex8(uint8_t value, char* out) { hex_text(value, out, 2); }
-void cvt_hex16(uint16_t value, char* out) { hex_text(value, out, 4); }
-void cvt_hex32(uint32_t value, char* out) { hex_text(value, out, 8); }
+void cvt_hex8(uint8_t value, char* out) { hex_text(value, out, hex8_digits); }
+void cvt_hex16(uint16_t value, char* out) { hex_text(value, out, hex16_digits); }
+void cvt_hex32(uint32_t value, char* out) { hex_text(value, out, hex32_digits); }
 
 }  // namespace rmkit

@@ -1,6 +1,8 @@
 // The memory dump: line format, offset wrap, the live data block, the line
 // end through newline_ptr, and which service carries each piece.
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,31 @@ TEST_F(DumpTest, EachLineTakesTheSameSequenceOfWritesAndReads) {
         EXPECT_EQ(reads[i].args[0], 0x2000);
         EXPECT_EQ(reads[i].args[1], 0x0010 + i % 16) << i;
     }
+}
+
+// The texts between the columns are the block's as a dump starts: changed
+// ones count from the next dump on, and an empty one still makes its write.
+TEST_F(DumpTest, PiecesAreTheBlocksTextsAtEachDump) {
+    dbg_dump(0x2000, 0, 1);
+    const size_t writes_per_line = writes().size();
+    data_block.mid_text[0] = '|';
+    data_block.mid_text[1] = 0;
+    data_block.blank_text[0] = 0;
+    pc.clear_record();
+    dbg_dump(0x2000, 0, 1);
+    EXPECT_EQ(pc.output(), "2000:0000  0000000000000000|0000000000000000 ................\r\n");
+    EXPECT_EQ(writes().size(), writes_per_line);
+}
+
+// A piece whose NUL is gone runs on to the block's end and no further.
+TEST_F(DumpTest, PieceWithoutItsNulIsCutAtTheBlocksEnd) {
+    char* const block = reinterpret_cast<char*>(&data_block);
+    const size_t mid = offsetof(DataBlock, mid_text);
+    std::memset(block + mid, 'm', data_block_size - mid);
+    dbg_dump(0x2000, 0, 1);
+    const std::vector<std::string> seen = writes();
+    ASSERT_GT(seen.size(), 20u);
+    EXPECT_EQ(seen[20], "W:" + std::string(data_block_size - mid, 'm'));   // after the eighth byte
 }
 
 struct LineEndCase {
