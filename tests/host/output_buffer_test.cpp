@@ -98,6 +98,7 @@ TEST(OutputBuffer, FewInlineOnlyWhereAllowedAndWhenFourMoreFit) {
     FakeOs os;
     OutputBuffer watched(os, stdout_fd, OutputBuffer::FewInline::no);
     EXPECT_FALSE(watched.append_few(&byte, 1));
+    EXPECT_FALSE(watched.append_byte(byte));
     EXPECT_EQ(watched.pending(), 0u);
 
     OutputBuffer buffer(os, stdout_fd);
@@ -105,7 +106,12 @@ TEST(OutputBuffer, FewInlineOnlyWhereAllowedAndWhenFourMoreFit) {
     ASSERT_EQ(append_text(buffer, std::string(OutputBuffer::capacity - 4, '.')), WriteOutcome::done);
     EXPECT_TRUE(buffer.append_few(&byte, 1));
     EXPECT_FALSE(buffer.append_few(&byte, 1)) << "three left: not four";
+    EXPECT_FALSE(buffer.append_byte(byte));
     EXPECT_EQ(buffer.pending(), OutputBuffer::capacity - 3);
+    ASSERT_EQ(buffer.flush(), WriteOutcome::done);
+    EXPECT_TRUE(buffer.append_byte('y'));
+    ASSERT_EQ(buffer.flush(), WriteOutcome::done);
+    EXPECT_EQ(os.written.substr(os.written.size() - 2), "xy");
 }
 
 TEST(OutputBuffer, ClosedPipeDuringAppendIsReported) {

@@ -111,7 +111,10 @@ void HostPort::write_out_in_full(const uint8_t* bytes, size_t count) {
     if (outcome != WriteOutcome::done) check(outcome);
 }
 
-void HostPort::char_out(uint8_t character) { write_out(&character, 1); }
+void HostPort::char_out(uint8_t character) {
+    if (output_.append_byte(character)) return;   // never on a terminal
+    write_out_in_full(&character, 1);
+}
 
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);

@@ -47,6 +47,12 @@ public:
         used_ += count;
         return true;
     }
+    // append_few of one byte, taken by value.
+    bool append_byte(uint8_t byte) {
+        if (used_ >= few_limit_) return false;
+        bytes_[used_++] = Octet{byte};
+        return true;
+    }
     WriteOutcome flush();
     size_t pending() const { return used_; }
     // The errno of the last write that failed, 0 if none has.
