@@ -29,16 +29,18 @@ constexpr char hidden_byte = '.';
 enum class Piece : uint8_t { colon, gap, blank, mid };
 constexpr uint16_t piece_offsets[] = {offsetof(DataBlock, colon_text), offsetof(DataBlock, gap_text),
                                       offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text)};
+constexpr uint8_t piece_count = sizeof piece_offsets / sizeof piece_offsets[0];
 
-// One dump. The pieces are measured once, each cut at the block's end as
-// the line end is: nothing a dump calls writes them, and measuring runs on
-// from them away from the scratch area the dump writes, which lies before
-// them. The bytes are read through the port looked up once: nothing a dump
-// calls can install another.
+// One dump. The pieces and the hexadecimal digits are looked at once: nothing
+// a dump calls writes them, and the scratch area the dump writes lies before
+// the pieces, out of the way of their measuring. Each piece is cut at the
+// block's end, as the line end is. The bytes are read through the port
+// looked up once: nothing a dump calls can install another.
 class LineWriter {
 public:
     explicit LineWriter(PlatformPort& port) : port_(port) {
-        for (uint8_t piece = 0; piece < pieces; ++piece) pieces_[piece] = data_text_at(piece_offsets[piece]);
+        for (uint8_t piece = 0; piece < piece_count; ++piece) pieces_[piece] = data_text_at(piece_offsets[piece]);
+        for (const char digit : data_block.hex_digits) digits_shown_ = digits_shown_ && digit != 0;
     }
 
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
@@ -59,25 +61,16 @@ public:
     }
 
 private:
-    static constexpr uint8_t pieces = 4;
-
     LINE_PART void write_piece(Piece piece) {
         const BlockText& text = pieces_[static_cast<uint8_t>(piece)];
         con_write_bytes(text.bytes, text.length);
     }
 
-    // The digits just stored end at their NUL, so the scratch text is no
-    // longer than they are; counting within them lets an optimising build
-    // take each byte's test from the digit it has just stored.
-    LINE_PART static void write_scratch(uint8_t digits) {
-        uint16_t length = 0;
-#ifndef __OPTIMIZE_SIZE__
-#pragma GCC unroll 4
-#endif
-        for (; length < digits; ++length) {
-            if (data_block.cvt_scratch[length] == 0) break;
-        }
-        con_write_bytes(data_block.cvt_scratch, length);
+    // With no NUL among the digits the scratch text is all the digits just
+    // stored, which is what measuring it would find.
+    LINE_PART void write_scratch(uint8_t digits) {
+        con_write_bytes(data_block.cvt_scratch,
+                        digits_shown_ ? digits : con_text_length(data_block.cvt_scratch));
     }
 
     void write_hex_column(SegAddr line) {
@@ -101,7 +94,8 @@ private:
     }
 
     PlatformPort& port_;
-    BlockText pieces_[pieces];
+    BlockText pieces_[piece_count];
+    bool digits_shown_ = true;   // no NUL among the hexadecimal digits
 };
 
 #undef LINE_PART

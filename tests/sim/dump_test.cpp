@@ -122,6 +122,18 @@ TEST_F(DumpTest, PiecesAreTheBlocksTextsAtEachDump) {
     EXPECT_EQ(writes().size(), writes_per_line);
 }
 
+// A NUL among the digits ends the scratch text where it lands.
+TEST_F(DumpTest, NulDigitShortensTheScratchText) {
+    data_block.hex_digits[0] = 0;
+    put_bytes(pc, SegAddr{0x5555, 0x5550}, {0x00, 0x05, 0x50, 0x55});
+    dbg_dump(0x5555, 0x5550, 1);
+    const std::vector<std::string> seen = writes();
+    ASSERT_GT(seen.size(), 10u);
+    EXPECT_EQ(seen[2], "W:555");   // offset 5550h
+    const std::vector<std::string> bytes{seen[4], seen[6], seen[8], seen[10]};
+    EXPECT_EQ(bytes, (std::vector<std::string>{"W:", "W:", "W:5", "W:55"}));
+}
+
 // A piece whose NUL is gone runs on to the block's end and no further.
 TEST_F(DumpTest, PieceWithoutItsNulIsCutAtTheBlocksEnd) {
     char* const block = reinterpret_cast<char*>(&data_block);

@@ -21,8 +21,8 @@ public:
     // segment * 16 + offset; an address past 1 MiB wraps to 0, as on an 8086.
     static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
 
-    // The byte's place chosen by selection, not by branch: a dump that
-    // reads across the live region's edge takes no wrong turn.
+    // One compare finds the byte's place: the live region's pointer is not
+    // tested on its own as well.
     uint8_t read(SegAddr at) const {
         const uint32_t address = linear(at);
         const uint32_t index = address - live_base_;
