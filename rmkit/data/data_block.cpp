@@ -23,6 +23,10 @@ BlockText data_text_at(uint16_t offset) {
     return BlockText{text, length};
 }
 
+uint16_t data_text_length(const char* text) {
+    return data_text_at(static_cast<uint16_t>(text - reinterpret_cast<const char*>(&data_block))).length;
+}
+
 BlockText data_line_end() { return data_text_at(le16(data_block.newline_ptr)); }
 
 }  // namespace rmkit

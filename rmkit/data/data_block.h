@@ -62,6 +62,10 @@ struct BlockText {
 // empty text, so a stray pointer entry cannot lead a reader out of the block.
 BlockText data_text_at(uint16_t offset);
 
+// The bytes before the NUL from `text`, a place inside the block, on to the
+// block's end at most.
+uint16_t data_text_length(const char* text);
+
 // The line end of the diagnostic displays: the text at newline_ptr.
 BlockText data_line_end();
 

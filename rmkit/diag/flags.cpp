@@ -30,7 +30,7 @@ void dbg_print_flags() {
     const uint16_t flags = platform().flags_word();
     for (const ShownFlag& flag : shown_flags) {
         const bool set = (flags & flag.mask) != 0;
-        con_write_text(data_block.flag_names[2 * flag.pair + (set ? 0 : 1)]);
+        dbg_write_block_text_from(data_block.flag_names[2 * flag.pair + (set ? 0 : 1)]);
     }
     dbg_write_line_end();
 }

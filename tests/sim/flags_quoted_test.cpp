@@ -1,4 +1,6 @@
 // The flags line and quoted text.
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{"wraps_in_segment", {0x4000, 0xFFFF}, std::string("ab\0", 3), {"W:'", "W:a", "W:b", "W:'"}},
         QuotedCase{"in_the_data_block", {0x1234, 0x0103}, "", {"W:'", "W:'", "W:'"}}),
     ::testing::PrintToStringParamName());
+
+// A quote whose NUL is gone runs on to the block's end and no further.
+TEST_F(QuotedWalkTest, QuoteWithoutItsNulIsCutAtTheBlocksEnd) {
+    char* const block = reinterpret_cast<char*>(&data_block);
+    const size_t close = offsetof(DataBlock, close_quote);
+    std::memset(block + close, 'q', data_block_size - close);
+    pc.memory().write(SegAddr{0x4000, 0}, 0);
+    dbg_print_quoted(0x4000, 0);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"W:'", "W:" + std::string(data_block_size - close, 'q')}));
+}
 
 TEST_F(QuotedWalkTest, SegmentWithoutNulEndsAfterOnePass) {
     constexpr uint32_t segment_size = 0x10000;
