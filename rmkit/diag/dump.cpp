@@ -25,7 +25,8 @@ constexpr char hidden_byte = '.';
 #define LINE_PART
 #endif
 
-// The texts between the columns, each written as it stands in the block.
+// The texts between the columns, each written as it stands in the block;
+// their offsets in Piece's order.
 enum class Piece : uint8_t { colon, gap, blank, mid };
 constexpr uint16_t piece_offsets[] = {offsetof(DataBlock, colon_text), offsetof(DataBlock, gap_text),
                                       offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text)};
