@@ -24,18 +24,33 @@ constexpr DigitPairs digit_pairs = make_digit_pairs();
 
 const char* pair_text(uint32_t pair) { return &digit_pairs.text[2 * pair]; }
 
-// `value` / 100 for values below 10,000 by one 32-bit multiply: 5243 / 2^19
-// is 1/100 to within the error those values allow.
+// `value` / 100 for every 16-bit magnitude (up to 32,768, so also below
+// 10,000) by one 32-bit multiply: 5243 / 2^19 is 1/100 to within the error
+// those values allow.
+constexpr uint32_t hundreds_limit = 32769;
 constexpr uint32_t hundreds_multiplier = 5243;
 constexpr int hundreds_shift = 19;
 constexpr uint32_t hundreds(uint32_t value) { return value * hundreds_multiplier >> hundreds_shift; }
-constexpr bool hundreds_exact_below_four_digit_limit() {
-    for (uint32_t value = 0; value < four_digit_limit; ++value) {
+constexpr bool hundreds_exact_below_limit() {
+    for (uint32_t value = 0; value < hundreds_limit; ++value) {
         if (hundreds(value) != value / radix_squared) return false;
     }
     return true;
 }
-static_assert(hundreds_exact_below_four_digit_limit());
+static_assert(hundreds_exact_below_limit());
+
+// A 16-bit magnitude's hundreds. Where the build optimises for speed, by the
+// multiply above: left to the compiler, the division is a 64-bit multiply,
+// and an 8-bit magnitude, whose quotient here can only be 1, is still
+// multiplied back for its remainder. Where it optimises for size, as the DOS
+// build does, by the division, whose one instruction is the smaller.
+constexpr uint32_t magnitude_hundreds(uint32_t magnitude) {
+#ifdef __OPTIMIZE_SIZE__
+    return magnitude / radix_squared;
+#else
+    return hundreds(magnitude);
+#endif
+}
 
 // `value` (below 10,000) with no leading zeros; returns the end. The four
 // digits of its zero-padded form are stored most significant first, each one
@@ -80,7 +95,8 @@ char* four_digits(uint32_t value, char* out) {
 // value of three digits leads with a known 1.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
-    return two_digits(magnitude % radix_squared, leading_digits(magnitude / radix_squared, out));
+    const uint32_t high = magnitude_hundreds(magnitude);
+    return two_digits(magnitude - high * radix_squared, leading_digits(high, out));
 }
 
 // Up to 2^31: nine or ten digits for most of the range, split by 10^8 and
