@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "bench/pattern.h"
+#include <rmkit/platform/host/output_buffer.h>
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 
@@ -61,7 +62,7 @@ public:
 
 private:
     static constexpr int stdout_fd = 1;
-    static constexpr std::size_t capacity = 4096;
+    static constexpr std::size_t capacity = host::OutputBuffer::capacity;   // the same write calls
 
     [[gnu::noinline, gnu::cold]] static void write_out(const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {

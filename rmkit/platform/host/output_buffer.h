@@ -24,7 +24,10 @@ WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count);
 
 class OutputBuffer {
 public:
-    static constexpr size_t capacity = 4096;
+    // Sixteen pages: at one page, a dump of 32,768 lines to a file or pipe
+    // spent a twentieth of its time in its 640 write calls. More saves
+    // nothing measurable.
+    static constexpr size_t capacity = 16384;
 
     // A buffer whose every byte its owner has to see (to follow a terminal's
     // cursor) takes none inline: append_few keeps nothing.
