@@ -113,8 +113,10 @@ void HostPort::write_out_in_full(const uint8_t* bytes, size_t count) {
 
 void HostPort::char_out(uint8_t character) {
     if (output_.append_byte(character)) return;   // never on a terminal
-    write_out_in_full(&character, 1);
+    write_char_in_full(character);
 }
+
+void HostPort::write_char_in_full(uint8_t character) { write_out_in_full(&character, 1); }
 
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);

@@ -82,6 +82,9 @@ private:
         write_out_in_full(bytes, count);
     }
     [[gnu::noinline]] void write_out_in_full(const uint8_t* bytes, size_t count);
+    // Apart, so that the byte is put in memory for write_out_in_full there,
+    // not before every char_out's test of the room.
+    [[gnu::noinline]] void write_char_in_full(uint8_t character);
     [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
     void flush_output();
     devices::BiosDataArea data_area();
