@@ -8,15 +8,6 @@ RealModeMemory::RealModeMemory() : ram_(static_cast<uint8_t*>(calloc(size, 1))) 
     if (!ram_) throw std::bad_alloc();
 }
 
-void RealModeMemory::write(SegAddr at, uint8_t value) {
-    const uint32_t address = linear(at);
-    if (uint8_t* live = live_byte(address)) {
-        *live = value;
-        return;
-    }
-    ram_[address] = value;
-}
-
 void RealModeMemory::map_live(uint16_t segment, uint8_t* bytes, uint32_t length) {
     live_base_ = linear(SegAddr{segment, 0});
     live_bytes_ = bytes;

@@ -21,14 +21,8 @@ public:
     // segment * 16 + offset; an address past 1 MiB wraps to 0, as on an 8086.
     static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
 
-    // One compare finds the byte's place: the live region's pointer is not
-    // tested on its own as well.
-    uint8_t read(SegAddr at) const {
-        const uint32_t address = linear(at);
-        const uint32_t index = address - live_base_;
-        return *(index < live_length_ ? live_bytes_ + index : ram_.get() + address);
-    }
-    void write(SegAddr at, uint8_t value);
+    uint8_t read(SegAddr at) const { return *place_of(linear(at)); }
+    void write(SegAddr at, uint8_t value) { *place_of(linear(at)) = value; }
 
     // From now on the `length` bytes from segment:0 on are `bytes`, reached
     // under every segment:offset pair that names them. A later call replaces
@@ -36,10 +30,11 @@ public:
     void map_live(uint16_t segment, uint8_t* bytes, uint32_t length);
 
 private:
-    uint8_t* live_byte(uint32_t linear_address) const {
-        // Unsigned subtraction: addresses below the base come out huge.
+    // Where the byte at `linear_address` is kept, found with one compare:
+    // unsigned, an address below the live region's base comes out huge.
+    uint8_t* place_of(uint32_t linear_address) const {
         const uint32_t index = linear_address - live_base_;
-        return index < live_length_ ? live_bytes_ + index : nullptr;
+        return index < live_length_ ? live_bytes_ + index : ram_.get() + linear_address;
     }
 
     struct FreeBytes {
