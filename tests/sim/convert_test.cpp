@@ -144,6 +144,21 @@ TEST_F(ConvertTest, DecimalTextAtEveryLengthBoundary) {
     }
 }
 
+// Every 16-bit value, so that each way a value's digits are placed is met
+// at every digit it can hold; the 8-bit routine has code of its own where
+// the build optimises for speed.
+TEST_F(ConvertTest, DecimalTextOfEvery16BitValue) {
+    for (int32_t value = std::numeric_limits<int16_t>::min(); value <= std::numeric_limits<int16_t>::max(); ++value) {
+        const std::string want = std::to_string(value);
+        const size_t room = want.size() + 1;
+        if (fits<int8_t>(value)) {
+            ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec8(static_cast<int8_t>(value), out); }, room), want);
+        }
+        ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec16(static_cast<int16_t>(value), out); }, room), want);
+        ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec32(value, out); }, room), want);
+    }
+}
+
 TEST_F(ConvertTest, Bin8) {
     constexpr DecimalCase<uint8_t> cases[] = {
         {0x00, "00000000"}, {0xA5, "10100101"}, {0x80, "10000000"}, {0xFF, "11111111"}, {0x01, "00000001"}};
