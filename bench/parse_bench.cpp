@@ -68,30 +68,47 @@ std::int32_t strtol_parse(const ParseText& entry) {
 
 using Parser = std::int32_t (*)(const ParseText&);
 
-// cvt_parse_int and std::from_chars are each called through this wrapper,
-// so both get the same call, as the converters do: under link-time
-// optimisation the compiler inlines the toolkit's routine into the loop as
-// readily as a header function. std::from_chars is timed inlined into the
-// loop as well.
+// One parse per iteration, stepping through the set.
+template <typename Parse>
+void time_parses(benchmark::State& state, Parse parse, const std::vector<ParseText>* texts) {
+    std::size_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parse((*texts)[index]));
+        index = next_index(index);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Through a pointer the compiler cannot follow, as the converters are timed:
+// cvt_parse_int and every reference run from the same loop and get the same
+// call, and neither can be inlined into it.
+[[gnu::noipa]] void run_timed(benchmark::State& state, Parser parse, const std::vector<ParseText>* texts) {
+    time_parses(state, parse, texts);
+}
+
+// A parser whose value differs from the toolkit's on any text is reported,
+// not timed.
 template <Parser Parse>
-[[gnu::noinline]] std::int32_t out_of_line(const ParseText& entry) {
-    return Parse(entry);
+bool same_values(benchmark::State& state, const std::vector<ParseText>* texts) {
+    for (const ParseText& entry : *texts) {
+        if (Parse(entry) != toolkit_parse(entry)) {
+            state.SkipWithError("value differs from the toolkit's");
+            return false;
+        }
+    }
+    return true;
 }
 
 template <Parser Parse>
 void run_parser(benchmark::State& state, const std::vector<ParseText>* texts) {
-    for (const ParseText& entry : *texts) {
-        if (Parse(entry) != toolkit_parse(entry)) {
-            state.SkipWithError("value differs from the toolkit's");
-            return;
-        }
-    }
-    std::size_t index = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Parse((*texts)[index]));
-        index = next_index(index);
-    }
-    state.SetItemsProcessed(state.iterations());
+    if (same_values<Parse>(state, texts)) run_timed(state, Parse, texts);
+}
+
+// std::from_chars also timed inlined into a loop of its own, as a caller
+// that includes its header gets it.
+template <Parser Parse>
+void run_inlined(benchmark::State& state, const std::vector<ParseText>* texts) {
+    if (same_values<Parse>(state, texts)) time_parses(state, Parse, texts);
 }
 }  // namespace
 
@@ -102,11 +119,11 @@ void register_parse_benchmarks() {
         const auto* texts = &kept.emplace_back(cycled(set));
         const std::string base = std::string("parse_int/") + set.name + ":";
         benchmark::RegisterBenchmark((base + "cvt_parse_int").c_str(),
-                                     run_parser<out_of_line<toolkit_parse>>, texts);
+                                     run_parser<toolkit_parse>, texts);
         benchmark::RegisterBenchmark((base + "std::from_chars").c_str(),
-                                     run_parser<out_of_line<from_chars_parse>>, texts);
-        benchmark::RegisterBenchmark((base + "std::from_chars inlined").c_str(),
                                      run_parser<from_chars_parse>, texts);
+        benchmark::RegisterBenchmark((base + "std::from_chars inlined").c_str(),
+                                     run_inlined<from_chars_parse>, texts);
         benchmark::RegisterBenchmark((base + "strtol").c_str(), run_parser<strtol_parse>, texts);
     }
 }

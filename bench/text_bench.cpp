@@ -71,12 +71,12 @@ std::string upper(std::string text) {
 bool same_letters(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
 // One conversion per iteration, stepping through the set.
-template <typename T, Converter<T> Convert>
-void run_timed(benchmark::State& state, const std::vector<T>* values) {
+template <typename T, typename Convert>
+void time_conversions(benchmark::State& state, Convert convert, const std::vector<T>* values) {
     char out[text_room];
     std::size_t index = 0;
     for (auto _ : state) {
-        Convert((*values)[index], out);
+        convert((*values)[index], out);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
         index = next_index(index);
@@ -84,17 +84,40 @@ void run_timed(benchmark::State& state, const std::vector<T>* values) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Through a pointer the compiler cannot follow: the toolkit's routine, each
+// reference and the bare call all run from the same loop of each value type
+// and get the same call. Neither side can be inlined into it (under
+// link-time optimisation the toolkit's routine would be, as readily as a
+// header function), and where the link happens to put a loop of its own
+// cannot favour either side.
+template <typename T>
+[[gnu::noipa]] void run_timed(benchmark::State& state, Converter<T> convert, const std::vector<T>* values) {
+    time_conversions(state, convert, values);
+}
+
 // A reference whose text differs from the toolkit's on any value is
 // reported, not timed.
-template <typename T, Converter<T> Convert>
-void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
+template <typename T, Converter<T> Reference>
+bool same_texts(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
     for (T value : *values) {
-        if (!same_letters(text_of(Convert, value), text_of(toolkit, value))) {
+        if (!same_letters(text_of(Reference, value), text_of(toolkit, value))) {
             state.SkipWithError("text differs from the toolkit's");
-            return;
+            return false;
         }
     }
-    run_timed<T, Convert>(state, values);
+    return true;
+}
+
+template <typename T, Converter<T> Convert>
+void run_converter(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
+    if (same_texts<T, Convert>(state, toolkit, values)) run_timed<T>(state, Convert, values);
+}
+
+// A reference also timed inlined into a loop of its own, as a caller that
+// includes its header gets it.
+template <typename T, Converter<T> Reference>
+void run_inlined(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
+    if (same_texts<T, Reference>(state, toolkit, values)) time_conversions(state, Reference, values);
 }
 
 // The floor under every routine of a row: the same call, storing only a NUL.
@@ -109,16 +132,6 @@ struct ValueSet {
     std::int64_t high;
 };
 
-// The toolkit's routine and a reference are each called through this
-// wrapper, so both get the same call: under link-time optimisation the
-// compiler inlines a toolkit routine into the loop as readily as a header
-// function (the Release build did). A reference is timed inlined into the
-// loop as well.
-template <typename T, Converter<T> Convert>
-[[gnu::noinline]] void out_of_line(T value, char* out) {
-    Convert(value, out);
-}
-
 template <typename T, Converter<T> Toolkit, Converter<T> Reference>
 void register_pair(const char* measure, const char* toolkit, const std::string& reference,
                    std::vector<ValueSet> sets, bool with_call_alone = false) {
@@ -128,15 +141,12 @@ void register_pair(const char* measure, const char* toolkit, const std::string& 
         static std::deque<std::vector<T>> kept;
         const auto* values = &kept.emplace_back(uniform_values<T>(set.low, set.high));
         const std::string base = std::string(measure) + "/" + set.name + ":";
-        benchmark::RegisterBenchmark((base + toolkit).c_str(), run_converter<T, out_of_line<T, Toolkit>>,
-                                     Toolkit, values);
-        benchmark::RegisterBenchmark((base + reference).c_str(),
-                                     run_converter<T, out_of_line<T, Reference>>, Toolkit, values);
-        benchmark::RegisterBenchmark((base + reference + " inlined").c_str(),
-                                     run_converter<T, Reference>, Toolkit, values);
+        benchmark::RegisterBenchmark((base + toolkit).c_str(), run_converter<T, Toolkit>, Toolkit, values);
+        benchmark::RegisterBenchmark((base + reference).c_str(), run_converter<T, Reference>, Toolkit, values);
+        benchmark::RegisterBenchmark((base + reference + " inlined").c_str(), run_inlined<T, Reference>, Toolkit,
+                                     values);
         if (with_call_alone) {
-            benchmark::RegisterBenchmark((base + "the call alone").c_str(),
-                                         run_timed<T, out_of_line<T, nul_only<T>>>, values);
+            benchmark::RegisterBenchmark((base + "the call alone").c_str(), run_timed<T>, nul_only<T>, values);
         }
     }
 }
