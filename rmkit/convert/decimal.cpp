@@ -96,19 +96,7 @@ char* four_digits(uint32_t value, char* out) {
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
     const uint32_t high = magnitude_hundreds(magnitude);
-    const uint32_t low = magnitude - high * radix_squared;
-#ifndef __OPTIMIZE_SIZE__
-    // Where the build optimises for speed, four or five digits (most 16-bit
-    // values) are two whole pairs after the fifth digit, which is stored
-    // first and kept only when the value reaches it.
-    if (high >= radix) {
-        const uint32_t top = hundreds(high);
-        *out = pair_text(top)[1];
-        out += high >= radix_squared;
-        return two_digits(low, two_digits(high - top * radix_squared, out));
-    }
-#endif
-    return two_digits(low, leading_digits(high, out));
+    return two_digits(magnitude - high * radix_squared, leading_digits(high, out));
 }
 
 // Up to 2^31: nine or ten digits for most of the range, split by 10^8 and
@@ -126,10 +114,9 @@ inline char* magnitude_32(uint32_t magnitude, char* out) {
 // A minus stored first and kept only by negative values, which start their
 // digits after it. The magnitude is taken from the value widened to 32 bits,
 // so the most negative value keeps its full size and the compiler knows the
-// range each width can reach. Always inlined, so that each width's routine
-// has code for its own range.
+// range each width can reach.
 template <char* (*Magnitude)(uint32_t, char*)>
-[[gnu::always_inline]] inline void signed_decimal(int32_t value, char* out) {
+void signed_decimal(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     const uint32_t negative = bits >> 31;
     out[0] = '-';
@@ -137,17 +124,9 @@ template <char* (*Magnitude)(uint32_t, char*)>
 }
 }  // namespace
 
-// An 8-bit value has its 16-bit text: where the build optimises for speed,
-// from code of its own for its range; where it optimises for size, from the
-// 16-bit routine.
-void cvt_dec8(int8_t value, char* out) {
-#ifdef __OPTIMIZE_SIZE__
-    cvt_dec16(value, out);
-#else
-    signed_decimal<magnitude_16>(value, out);
-#endif
-}
 void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
+// An 8-bit value has its 16-bit text; inlined, the compiler knows the range.
+void cvt_dec8(int8_t value, char* out) { cvt_dec16(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 
 }  // namespace rmkit
