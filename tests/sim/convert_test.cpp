@@ -144,9 +144,9 @@ TEST_F(ConvertTest, DecimalTextAtEveryLengthBoundary) {
     }
 }
 
-// Every 16-bit value, so that each way a value's digits are placed is met
-// at every digit it can hold; the 8-bit routine has code of its own where
-// the build optimises for speed.
+// Every 16-bit value against the standard library's text, in room for
+// exactly the text: each width's routine is compiled for its own range, and
+// every way it places digits is met with every digit.
 TEST_F(ConvertTest, DecimalTextOfEvery16BitValue) {
     for (int32_t value = std::numeric_limits<int16_t>::min(); value <= std::numeric_limits<int16_t>::max(); ++value) {
         const std::string want = std::to_string(value);
