@@ -97,10 +97,10 @@ template <typename T>
 
 // A reference whose text differs from the toolkit's on any value is
 // reported, not timed.
-template <typename T, Converter<T> Reference>
+template <typename T, Converter<T> Convert>
 bool same_texts(benchmark::State& state, Converter<T> toolkit, const std::vector<T>* values) {
     for (T value : *values) {
-        if (!same_letters(text_of(Reference, value), text_of(toolkit, value))) {
+        if (!same_letters(text_of(Convert, value), text_of(toolkit, value))) {
             state.SkipWithError("text differs from the toolkit's");
             return false;
         }
