@@ -82,7 +82,8 @@ void shownum_main() {
         con_write_text("]");
     }
     con_write_text("\r\nnumber? ");
-    char line[40];
+    // Zeroed: the text ends at the first NUL or CR, wherever the bytes read end.
+    char line[40] = {};
     rmkit::con_read_line(line, sizeof line);
     const int32_t value = rmkit::cvt_parse_int(line);
     con_write_text("\r\n");

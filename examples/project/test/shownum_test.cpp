@@ -39,10 +39,18 @@ TEST(Shownum, ShowsTheNumberTheTimeAndExitsWithItsLowByte) {
     EXPECT_EQ(result.exit_status, 0xEF);
 }
 
+// Digits on the stack where the program's frames will lie, as an earlier
+// call leaves them: an empty input must not read them as the number.
+[[gnu::noinline]] void leave_digits_on_the_stack() {
+    volatile char digits[16384];
+    for (volatile char& digit : digits) digit = '4';
+}
+
 TEST(Shownum, WithoutArgumentsOrInputShowsZero) {
     SimPc pc;
     pc.redirected_input("");
     pc.type_when_waited(enter);
+    leave_digits_on_the_stack();
     const auto result = rmkit::sim::run_program(pc, shownum_main);
 
     EXPECT_NE(pc.output().find("shownum\r\nnumber? \r\ndecimal 0\r\nhex 00000000\r\n"), std::string::npos)
