@@ -133,11 +133,13 @@ endfunction()
 #   INCLUDE_DIRECTORIES folders searched before rmkit's headers
 #   COMPILE_OPTIONS     extra g++ options for the program's own sources
 #   EXCLUDE_FROM_ALL    not built by default
-# Creates the target dos_<name in lower case>, whose property RMKIT_DOS_IMAGE
-# holds the path of the .COM. Objects, the ELF image and the link map stay
-# in the current binary folder. Where the 16-bit toolchain or the DOS
-# runtime is missing, the function makes no target; rmkit_dos_available()
-# tells beforehand.
+# Creates the target dos_<name in lower case>, whose properties
+# RMKIT_DOS_IMAGE, RMKIT_DOS_ELF and RMKIT_DOS_MAP hold the paths of the
+# .COM and of the ELF image and link map it is copied from; both stay next
+# to it (<NAME>.elf, <NAME>.map) with the symbols a debugger or an
+# instruction count per function needs. Objects stay in the current binary
+# folder. Where the 16-bit toolchain or the DOS runtime is missing, the
+# function makes no target; rmkit_dos_available() tells beforehand.
 function(rmkit_add_dos_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "EXCLUDE_FROM_ALL" "STACK_SIZE;OUTPUT_DIRECTORY"
     "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS")
@@ -195,14 +197,16 @@ function(rmkit_add_dos_program name)
 
   # Linked as ELF so that ld drops every section the program never reaches
   # and reverses old .ctors lists; objcopy then writes the flat image.
-  set(elf ${work_dir}/${name}.elf)
+  set(elf ${output_dir}/${name}.elf)
+  set(map ${output_dir}/${name}.map)
   set(image ${output_dir}/${name}.COM)
   add_custom_command(OUTPUT ${image}
+    BYPRODUCTS ${elf} ${map}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${compiler} -m16 -static -nostdlib -T ${linker_script}
             -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none ${link_options}
-            -Wl,--defsym=__stack_bytes=${arg_STACK_SIZE} -Wl,-Map=${work_dir}/${name}.map
+            -Wl,--defsym=__stack_bytes=${arg_STACK_SIZE} -Wl,-Map=${map}
             -o ${elf} ${objects} ${archive}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${objcopy} -O binary ${elf} ${image}
     DEPENDS ${objects} ${archive} ${linker_script}
     COMMENT "DOS: linking ${name}.COM" VERBATIM)
@@ -213,7 +217,8 @@ function(rmkit_add_dos_program name)
     set(all)
   endif()
   add_custom_target(dos_${lower} ${all} DEPENDS ${image})
-  set_target_properties(dos_${lower} PROPERTIES RMKIT_DOS_IMAGE ${image})
+  set_target_properties(dos_${lower} PROPERTIES
+    RMKIT_DOS_IMAGE ${image} RMKIT_DOS_ELF ${elf} RMKIT_DOS_MAP ${map})
   get_target_property(runtime_build rmkit::dos RMKIT_DOS_BUILD_TARGET)
   if(runtime_build)
     add_dependencies(dos_${lower} ${runtime_build})
