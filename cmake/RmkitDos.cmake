@@ -26,9 +26,19 @@ function(_rmkit_dos_flags result)
     PARENT_SCOPE)
 endfunction()
 
-# The compiler, objcopy and the linker options this ld takes, as global
-# properties, when the compiler builds and links 16-bit freestanding C++;
-# the compiler empty otherwise. Once per configure.
+# The runtime and the core include no header beyond the compiler's own
+# (<stdint.h>, <stddef.h>), which need no C library: a g++ without the
+# 32-bit C library headers (Debian's g++-multilib) builds them, and a header
+# that needs them fails on every machine alike, not only on such a one.
+function(_rmkit_dos_runtime_flags result)
+  get_property(include GLOBAL PROPERTY RMKIT_DOS_COMPILER_INCLUDE)
+  set(${result} -nostdinc -isystem ${include} PARENT_SCOPE)
+endfunction()
+
+# The compiler, its own header folder, objcopy and the linker options this
+# ld takes, as global properties, when the compiler builds and links 16-bit
+# freestanding C++ as the runtime is built; the compiler empty otherwise.
+# Once per configure.
 function(_rmkit_dos_find_toolchain)
   set(compiler ${RMKIT_DOS_CXX})
   if(NOT compiler)
@@ -42,14 +52,25 @@ function(_rmkit_dos_find_toolchain)
   set(works FALSE)
   set(link_options)
   if(compiler AND objcopy)
+    execute_process(COMMAND ${compiler} -print-file-name=include
+      OUTPUT_VARIABLE compiler_include OUTPUT_STRIP_TRAILING_WHITESPACE
+      RESULT_VARIABLE result ERROR_QUIET)
+    if(NOT result EQUAL 0 OR NOT IS_DIRECTORY "${compiler_include}")
+      set(compiler_include "")
+    endif()
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER_INCLUDE ${compiler_include})
+  endif()
+  if(compiler_include)
     set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/rmkit_dos_probe)
     file(WRITE ${probe}/probe.cpp
-      "#include <stdint.h>\nextern \"C\" uint32_t _start(uint16_t segment) { return uint32_t{segment} << 4; }\n")
+      "#include <stddef.h>\n#include <stdint.h>\n"
+      "extern \"C\" uint32_t _start(uint16_t segment) { return uint32_t{segment} << 4; }\n")
     _rmkit_dos_flags(flags)
+    _rmkit_dos_runtime_flags(runtime_flags)
     # ld before 2.39 knows neither the warning nor the option.
     foreach(quiet -Wl,--no-warn-rwx-segments "")
       execute_process(
-        COMMAND ${compiler} ${flags} -static -nostdlib ${quiet} -o probe probe.cpp
+        COMMAND ${compiler} ${flags} ${runtime_flags} -static -nostdlib ${quiet} -o probe probe.cpp
         WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
       if(result EQUAL 0)
         set(works TRUE)
@@ -62,10 +83,20 @@ function(_rmkit_dos_find_toolchain)
     set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER ${compiler})
     set_property(GLOBAL PROPERTY RMKIT_DOS_OBJCOPY ${objcopy})
     set_property(GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS ${link_options})
+    # A program's own sources may include the C++ library's freestanding
+    # headers, which reach the C library's.
+    file(WRITE ${probe}/library.cpp "#include <new>\n")
+    execute_process(COMMAND ${compiler} ${flags} -c -o library.o library.cpp
+      WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(STATUS "rmkit: DOS programs are built, but one that includes a C++ library header "
+                     "such as <new> or <type_traits> needs the 32-bit C library headers "
+                     "(Debian's g++-multilib)")
+    endif()
   else()
     set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER "")
-    message(STATUS "rmkit: no g++ here builds 16-bit freestanding C++ (g++ -m16, "
-                   "g++-multilib) and objcopy; DOS programs are not built")
+    message(STATUS "rmkit: no g++ here builds 16-bit freestanding C++ (g++ -m16) and objcopy; "
+                   "DOS programs are not built")
   endif()
 endfunction()
 _rmkit_dos_find_toolchain()

@@ -2,10 +2,19 @@
 // linker script requires to be empty, so a program that allocates fails to
 // link with the reason; operator delete exists because every class with a
 // virtual destructor refers to it, and it is never reached without new.
-#include <cstddef>
-#include <new>
-
+// The runtime includes no library header: <new> needs the 32-bit C library's
+// headers, which a machine without g++-multilib lacks. The types of the
+// operators' arguments are declared here as the library declares them, so
+// the names match those a program that includes <new> refers to.
 #include <rmkit/platform/dos/runtime.h>
+
+namespace std {
+using size_t = decltype(sizeof 0);
+enum class align_val_t : size_t {};
+struct nothrow_t {
+    explicit nothrow_t() = default;
+};
+}  // namespace std
 
 namespace {
 
