@@ -16,6 +16,7 @@
 #include <rmkit/platform/sim/sim_pc.h>
 #include "tests/common/case_name.h"
 #include "tests/host/pty_process.h"
+#include "tests/host/terminal_checks.h"
 
 namespace rmkit::host {
 namespace {
@@ -24,6 +25,7 @@ using rmkit::testing::PrintTo;
 
 using testing::PtyProcess;
 using testing::RunOptions;
+using testing::expect_modes_equal;
 
 const std::string pager = RMKIT_PAGER_PATH;
 const std::string any_key = "a";
@@ -119,14 +121,6 @@ TEST(Pager, KeysFromTheTerminalWithOutputRedirected) {
     EXPECT_EQ(run.shown(), "") << "nothing but keys goes through the terminal";
 }
 
-// Input modes that raw mode changes and a normal end must put back.
-void expect_modes_equal(const termios& got, const termios& want) {
-    EXPECT_EQ(got.c_lflag, want.c_lflag);
-    EXPECT_EQ(got.c_iflag, want.c_iflag);
-    EXPECT_EQ(got.c_oflag, want.c_oflag);
-    EXPECT_EQ(got.c_cc[VMIN], want.c_cc[VMIN]);
-}
-
 TEST(Pager, RawWhileWaitingAndRestoredAfterANormalEnd) {
     PtyProcess run(pager);
     run.read_settled();
@@ -138,54 +132,6 @@ TEST(Pager, RawWhileWaitingAndRestoredAfterANormalEnd) {
     }
     ASSERT_TRUE(run.wait_exit().has_value());
     expect_modes_equal(run.modes(), testing::test_terminal_modes());
-}
-
-struct SignalCase {
-    const char* name;
-    int number;
-};
-
-class PagerSignal : public ::testing::TestWithParam<SignalCase> {};
-
-TEST_P(PagerSignal, ModesRestoredAndTheSignalReachesTheParent) {
-    PtyProcess run(pager);
-    run.read_settled();
-    ASSERT_EQ(run.modes().c_lflag & ICANON, 0u);
-    ::kill(run.pid(), GetParam().number);
-    const std::optional<int> status = run.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), GetParam().number);
-    expect_modes_equal(run.modes(), testing::test_terminal_modes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, PagerSignal,
-                         ::testing::Values(SignalCase{"term", SIGTERM}, SignalCase{"int", SIGINT},
-                                           SignalCase{"hup", SIGHUP}, SignalCase{"quit", SIGQUIT},
-                                           SignalCase{"segv", SIGSEGV}, SignalCase{"abrt", SIGABRT}),
-                         rmkit::testing::case_name);
-
-// The process state letter from /proc/PID/stat: 'T' when stopped.
-char process_state(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t after_name = text.rfind(')');
-    return after_name == std::string::npos ? '?' : text[after_name + 2];
-}
-
-TEST(Pager, StoppedCookedAndRawAgainWhenContinued) {
-    PtyProcess run(pager, RunOptions{.as_job = true});
-    run.read_settled();
-    ASSERT_EQ(run.modes().c_lflag & ICANON, 0u);
-    ::kill(run.pid(), SIGTSTP);
-    for (int tries = 0; tries < 200 && process_state(run.pid()) != 'T'; ++tries) ::usleep(10'000);
-    ASSERT_EQ(process_state(run.pid()), 'T');
-    expect_modes_equal(run.modes(), testing::test_terminal_modes());
-    ::kill(run.pid(), SIGCONT);
-    for (int tries = 0; tries < 200 && (run.modes().c_lflag & ICANON) != 0; ++tries) ::usleep(10'000);
-    EXPECT_EQ(run.modes().c_lflag & ICANON, 0u) << "raw again after SIGCONT";
-    run.send(any_key);
-    EXPECT_EQ(run.read_settled().size(), 1600u) << "keys taken after the stop";
 }
 
 TEST(Pager, WithoutATerminalOneLineOnStderrAndNoOutput) {

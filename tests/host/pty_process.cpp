@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <sstream>
 #include <stdexcept>
 
 namespace rmkit::host::testing {
@@ -87,7 +88,43 @@ std::optional<int> reap(pid_t pid, long deadline) {
     ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
+// A /proc file's text; empty once the process has gone (the read fails).
+std::string file_text(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    if (fd < 0) return text;
+    std::array<char, 4096> bytes{};
+    ssize_t got = 0;
+    while ((got = ::read(fd, bytes.data(), bytes.size())) > 0) text.append(bytes.data(), static_cast<size_t>(got));
+    ::close(fd);
+    return text;
+}
+
+// The signal mask on the line of /proc/PID/status that starts with `field`.
+unsigned long long status_mask(pid_t pid, const std::string& field) {
+    std::istringstream lines(file_text("/proc/" + std::to_string(pid) + "/status"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+    }
+    return 0;
+}
+
+bool in_mask(unsigned long long mask, int number) { return (mask >> (number - 1)) & 1U; }
+
 }  // namespace
+
+char process_state(pid_t pid) {
+    const std::string text = file_text("/proc/" + std::to_string(pid) + "/stat");
+    const size_t after_name = text.rfind(')');
+    return after_name == std::string::npos ? '?' : text[after_name + 2];
+}
+
+bool signal_pending(pid_t pid, int number) {
+    return in_mask(status_mask(pid, "SigPnd") | status_mask(pid, "ShdPnd"), number);
+}
+
+bool signal_blocked(pid_t pid, int number) { return in_mask(status_mask(pid, "SigBlk"), number); }
 
 termios test_terminal_modes() {
     int master = -1;
@@ -209,6 +246,15 @@ termios PtyProcess::modes() const {
     termios modes{};
     ::tcgetattr(master_, &modes);
     return modes;
+}
+
+bool PtyProcess::wait_raw(int limit_ms) {
+    const long deadline = now_ms() + limit_ms;
+    while ((modes().c_lflag & ICANON) != 0) {
+        if (now_ms() >= deadline) return false;
+        pump(1);
+    }
+    return true;
 }
 
 void PtyProcess::close_terminal() {

@@ -47,6 +47,9 @@ public:
     std::optional<int> wait_exit(int limit_ms = 10'000);
 
     termios modes() const;           // the terminal's modes now
+    // Reads the terminal until the program has put it in raw mode (ICANON
+    // off); false after `limit_ms`.
+    bool wait_raw(int limit_ms = 10'000);
     void close_terminal();           // the terminal goes away
     pid_t pid() const { return pid_; }   // the program (not always the process waited for)
     std::string& shown() { return shown_; }   // all the terminal has shown so far
@@ -68,6 +71,14 @@ private:
 // The modes the terminal starts with: the kernel's defaults, with output
 // processing off so the bytes shown are the bytes written.
 termios test_terminal_modes();
+
+// The state letter of /proc/PID/stat: 'T' when stopped.
+char process_state(pid_t pid);
+
+// Whether `number` is pending for the process or blocked by its main thread,
+// from /proc/PID/status.
+bool signal_pending(pid_t pid, int number);
+bool signal_blocked(pid_t pid, int number);
 
 // Runs a program with no controlling terminal (a new session), standard input
 // from /dev/null; gives its wait status, stdout and stderr.

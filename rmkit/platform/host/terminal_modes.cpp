@@ -28,8 +28,7 @@ bool TerminalModes::open(const char* path) {
 
 void TerminalModes::go_raw() {
     if (raw_ || fd_ < 0) return;
-    // The handlers learn of raw mode first: restoring modes that were never
-    // changed does no harm, missing a restore would.
+    const signal_guard::Blocked blocked;
     signal_guard::set_raw(true);
     const termios raw = raw_modes(signal_guard::saved_modes());
     os_.tcsetattr(fd_, TCSANOW, &raw);
@@ -38,7 +37,8 @@ void TerminalModes::go_raw() {
 
 void TerminalModes::restore() {
     if (!raw_) return;
-    os_.tcsetattr(fd_, TCSADRAIN, &signal_guard::saved_modes());
+    const signal_guard::Blocked blocked;
+    os_.tcsetattr(fd_, TCSANOW, &signal_guard::saved_modes());
     signal_guard::set_raw(false);
     raw_ = false;
 }

@@ -2,10 +2,12 @@
 // terminal is opened; raw mode (no echo, no line editing, no signal keys, so
 // Ctrl-C arrives as the key 2E03h and Ctrl-Z as 2C1Ah) is switched on at the
 // first key use and the saved modes come back on every way out: a normal end,
-// exit(), SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP (raw again on SIGCONT)
-// and the fatal signals. Modes are switched with TCSANOW or TCSADRAIN, never
-// TCSAFLUSH, so no typed key is thrown away. Output processing is left as the
-// user set it, so bytes look the same before and after raw mode starts.
+// exit(), every signal whose default action ends the program and SIGTSTP
+// (raw again on SIGCONT). Modes are switched with TCSANOW, never TCSAFLUSH,
+// so no typed key is thrown away, with the signals held off so a handler
+// never sees a switch half done. Output processing is left as the user set
+// it, so bytes look the same before and after raw mode starts and need no
+// draining first.
 #pragma once
 
 #include <termios.h>
@@ -29,7 +31,7 @@ public:
     int fd() const { return fd_; }
 
     void go_raw();     // idempotent
-    void restore();    // the saved modes again, after output has drained
+    void restore();    // the saved modes again
     bool raw() const { return raw_; }
 
     // Cooked input for the life of the scope (a line read from the same
