@@ -156,9 +156,14 @@ endfunction()
 # `void dos_program()` (<rmkit/platform/dos/program.h>), which the start-up
 # calls once the globals are constructed; returning from it ends the program
 # with status 0.
-#   STACK_SIZE          bytes of stack above BSS (default 4096); the link
-#                       fails when code, data, BSS and stack exceed the
-#                       64 KiB segment
+#   STACK_SIZE          bytes of stack above BSS (default 4096, at least
+#                       _RMKIT_DOS_MIN_STACK, rounded up to a multiple of
+#                       16); the link fails when code, data, BSS and stack
+#                       exceed the 64 KiB segment. A function whose frame
+#                       alone is larger is a compiler warning
+#                       (-Wstack-usage); a program that runs past the
+#                       stack's bottom ends with "stack overflow" and
+#                       status 3 at its next DOS call or at its end
 #   OUTPUT_DIRECTORY    where <NAME>.COM goes (default: the runtime output
 #                       folder, else the current binary folder)
 #   INCLUDE_DIRECTORIES folders searched before rmkit's headers
@@ -171,6 +176,11 @@ endfunction()
 # instruction count per function needs. Objects stay in the current binary
 # folder. Where the 16-bit toolchain or the DOS runtime is missing, the
 # function makes no target; rmkit_dos_available() tells beforehand.
+# The smallest STACK_SIZE: the runtime's own deepest path (the command
+# tail copied out and into the caller's storage, a message written from
+# the divide-error handler) with room for the program's first frames.
+set(_RMKIT_DOS_MIN_STACK 512)
+
 function(rmkit_add_dos_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "EXCLUDE_FROM_ALL" "STACK_SIZE;OUTPUT_DIRECTORY"
     "SOURCES;INCLUDE_DIRECTORIES;COMPILE_OPTIONS")
@@ -185,6 +195,18 @@ function(rmkit_add_dos_program name)
   if(NOT arg_STACK_SIZE MATCHES "^[1-9][0-9]*$" OR arg_STACK_SIZE GREATER 65535)
     message(FATAL_ERROR "rmkit_add_dos_program(${name}): STACK_SIZE must be a number of bytes "
                         "below 65536, not '${arg_STACK_SIZE}'")
+  endif()
+  if(arg_STACK_SIZE LESS _RMKIT_DOS_MIN_STACK)
+    message(FATAL_ERROR "rmkit_add_dos_program(${name}): STACK_SIZE ${arg_STACK_SIZE} is below "
+                        "the minimum of ${_RMKIT_DOS_MIN_STACK} bytes, what the runtime's own "
+                        "deepest path needs with a margin")
+  endif()
+  # The stack pointer starts and stays even: the start-up puts it at a
+  # 16-byte boundary and the stack's bottom lies on one too.
+  math(EXPR stack_size "(${arg_STACK_SIZE} + 15) / 16 * 16")
+  if(NOT stack_size EQUAL arg_STACK_SIZE)
+    message(STATUS "rmkit_add_dos_program(${name}): STACK_SIZE ${arg_STACK_SIZE} rounded up "
+                   "to ${stack_size}, a multiple of 16")
   endif()
 
   rmkit_dos_available(available)
@@ -223,20 +245,24 @@ function(rmkit_add_dos_program name)
     list(APPEND includes ${folder})
   endforeach()
   list(APPEND includes ${rmkit_includes})
-  _rmkit_dos_compile(objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR}
-    "${includes}" "${arg_COMPILE_OPTIONS}" ${arg_SOURCES})
+  # A frame larger than the whole stack is a warning at the function.
+  _rmkit_dos_compile(objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR} "${includes}"
+    "-include;rmkit/platform/dos/program_prelude.h;-Wstack-usage=${stack_size};${arg_COMPILE_OPTIONS}"
+    ${arg_SOURCES})
 
   # Linked as ELF so that ld drops every section the program never reaches
   # and reverses old .ctors lists; objcopy then writes the flat image.
   set(elf ${output_dir}/${name}.elf)
   set(map ${output_dir}/${name}.map)
   set(image ${output_dir}/${name}.COM)
+  # The old image goes first, so a link that fails leaves none to run.
   add_custom_command(OUTPUT ${image}
     BYPRODUCTS ${elf} ${map}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${image} ${elf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${compiler} -m16 -static -nostdlib -T ${linker_script}
             -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none ${link_options}
-            -Wl,--defsym=__stack_bytes=${arg_STACK_SIZE} -Wl,-Map=${map}
+            -Wl,--defsym=__stack_bytes=${stack_size} -Wl,-Map=${map}
             -o ${elf} ${objects} ${archive}
     COMMAND ${objcopy} -O binary ${elf} ${image}
     DEPENDS ${objects} ${archive} ${linker_script}

@@ -69,7 +69,8 @@ std::vector<RuntimeCase> runtime_cases() {
         {"FullDestructorTable", 'f', constructed + "f\r\n" + std::string(30, '.') + "-g-p", 0},
         {"WideDivisionByZeroAborts", 'z', constructed + "z\r\ndivision by zero\r\n", abort_status},
         {"OverfullDestructorTableAborts", 'o',
-         constructed + "o\r\ntoo many objects with destructors\r\n", abort_status},
+         constructed + "o\r\ntoo many objects with destructors: a DOS program has room for 32\r\n",
+         abort_status},
     };
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 // One entry per global or function-local static with a destructor.
 constexpr uint16_t max_exit_handlers = 32;
+static_assert(max_exit_handlers == 32, "the message in __cxa_atexit names the limit");
 
 struct ExitHandler {
     void (*function)(void*);
@@ -38,7 +39,8 @@ void* __dso_handle = &__dso_handle;
 
 int __cxa_atexit(void (*function)(void*), void* object, void*) {
     using namespace rmkit::dos;
-    if (exit_handler_count == max_exit_handlers) abort_with("too many objects with destructors");
+    if (exit_handler_count == max_exit_handlers)
+        abort_with("too many objects with destructors: a DOS program has room for 32");
     exit_handlers[exit_handler_count++] = ExitHandler{function, object};
     return 0;
 }

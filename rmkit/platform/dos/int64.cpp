@@ -100,4 +100,19 @@ int __ctzdi2(uint64_t value) {
 
 int __ffsdi2(int64_t value) { return value == 0 ? 0 : __ctzdi2(static_cast<uint64_t>(value)) + 1; }
 
+// Redundant sign bits: the leading bits equal to the sign bit, less the sign
+// bit itself, counted as leading zeros once a negative value is inverted.
+int __clrsbsi2(int32_t value) {
+    const auto bits = static_cast<uint32_t>(value < 0 ? ~value : value);
+    return bits == 0 ? 31 : __builtin_clz(bits) - 1;
+}
+
+int __clrsbdi2(int64_t value) {
+    const auto bits = static_cast<uint64_t>(value < 0 ? ~value : value);
+    const auto high = static_cast<uint32_t>(bits >> 32);
+    if (high != 0) return __builtin_clz(high) - 1;
+    const auto low = static_cast<uint32_t>(bits);
+    return low == 0 ? 63 : 31 + __builtin_clz(low);
+}
+
 }  // extern "C"

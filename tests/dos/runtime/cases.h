@@ -53,7 +53,11 @@ inline Results division_results(int64_t dividend, int64_t divisor) {
 inline uint64_t bit_counts(uint64_t value, uint8_t shift) {
     const uint64_t left = value << shift;
     const uint64_t right = value >> shift;
-    return static_cast<uint64_t>(__builtin_popcountll(right)) << 24 |
+    const int64_t signed_right = static_cast<int64_t>(value) >> shift;
+    return static_cast<uint64_t>(__builtin_clrsbll(signed_right)) << 48 |
+           static_cast<uint64_t>(__builtin_clrsbll(static_cast<int64_t>(right))) << 40 |
+           static_cast<uint64_t>(__builtin_clrsb(static_cast<int32_t>(signed_right))) << 32 |
+           static_cast<uint64_t>(__builtin_popcountll(right)) << 24 |
            static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(right))) << 16 |
            static_cast<uint64_t>(__builtin_ctzll(left)) << 8 |
            static_cast<uint64_t>(__builtin_ffsll(static_cast<int64_t>(left)));
