@@ -1,4 +1,4 @@
-#include "app/pager.h"
+#include "pager.h"
 
 #include <rmkit/platform/dos/program.h>
 

@@ -1,5 +1,5 @@
 // rmkit-pager: the pager on a terminal.
-#include "app/pager.h"
+#include "pager.h"
 #include <rmkit/platform/host/host_main.h>
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/bare_port.h"
-#include "bench/line_calls.h"
+#include "bare_port.h"
+#include "line_calls.h"
 #include <rmkit/diag/dump.h>
 
 namespace {

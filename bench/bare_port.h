@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bench/pattern.h"
-#include <rmkit/platform/host/output_buffer.h>
+#include "pattern.h"
+#include "platform/host/output_buffer.h"
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 

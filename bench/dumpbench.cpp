@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/pattern.h"
+#include "pattern.h"
 #include <rmkit/diag/dump.h>
-#include <rmkit/platform/host/host_port.h>
+#include "platform/host/host_port.h"
 
 namespace {
 constexpr int usage_status = 2;

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/line_calls.h"
-#include "bench/pattern.h"
-#include "bench/registry.h"
+#include "line_calls.h"
+#include "pattern.h"
+#include "registry.h"
 #include <rmkit/clock/timing.h>
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/dump.h>
-#include <rmkit/platform/host/host_port.h>
+#include "platform/host/host_port.h"
 
 namespace rmkit::bench {
 

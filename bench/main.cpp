@@ -2,7 +2,7 @@
 // routines a program would otherwise use. Run it directly or through bench/run.
 #include <benchmark/benchmark.h>
 
-#include "bench/registry.h"
+#include "registry.h"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/registry.h"
-#include "bench/values.h"
+#include "registry.h"
+#include "values.h"
 #include <rmkit/convert/parse.h>
 
 namespace rmkit::bench {

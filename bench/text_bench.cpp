@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/registry.h"
-#include "bench/values.h"
+#include "registry.h"
+#include "values.h"
 #include <rmkit/convert/binary.h>
 #include <rmkit/convert/decimal.h>
 #include <rmkit/diag/hex.h>

@@ -5,10 +5,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set_target_properties(rmkit_devices PROPERTIES EXPORT_NAME devices OUTPUT_NAME rmkit-devices)
-set_target_properties(rmkit_sim PROPERTIES EXPORT_NAME sim OUTPUT_NAME rmkit-sim)
-set_target_properties(rmkit_host PROPERTIES EXPORT_NAME host OUTPUT_NAME rmkit-host)
-
 set(RMKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmkit)
 install(TARGETS rmkit_core rmkit_devices rmkit_sim rmkit_host EXPORT rmkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -5,7 +5,7 @@
 #include <rmkit/console/command_line.h>
 #include <rmkit/console/console.h>
 #include <rmkit/convert/decimal.h>
-#include "examples/examples.h"
+#include "examples.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <rmkit/convert/decimal.h>
 #include <rmkit/diag/hex.h>
 #include <rmkit/platform/cmos_registers.h>
-#include "examples/examples.h"
+#include "examples.h"
 #include <rmkit/platform/port.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "examples/examples.h"
+#include "examples.h"
 #include <rmkit/platform/dos/program.h>
 
 void dos_program() { clock_main(); }

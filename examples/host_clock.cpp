@@ -1,5 +1,5 @@
 // rmkit-clock on a terminal.
-#include "examples/examples.h"
+#include "examples.h"
 #include <rmkit/platform/host/host_main.h>
 
 namespace {

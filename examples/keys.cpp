@@ -6,7 +6,7 @@
 
 #include <rmkit/console/console.h>
 #include <rmkit/diag/hex.h>
-#include "examples/examples.h"
+#include "examples.h"
 #include <rmkit/platform/port.h>
 
 namespace {

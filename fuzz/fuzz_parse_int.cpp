@@ -7,7 +7,7 @@
 #include <memory>
 
 #include <rmkit/convert/parse.h>
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 namespace {
 

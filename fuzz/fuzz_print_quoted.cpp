@@ -10,8 +10,8 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/quoted.h>
-#include "fuzz/fuzz_check.h"
-#include "fuzz/strict_port.h"
+#include "fuzz_check.h"
+#include "strict_port.h"
 
 namespace {
 

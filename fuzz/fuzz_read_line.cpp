@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <rmkit/console/console.h>
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include <rmkit/platform/sim/sim_pc.h>
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <rmkit/console/command_line.h>
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include <rmkit/platform/port.h>
 
 namespace rmkit::fuzz {

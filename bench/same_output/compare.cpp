@@ -10,7 +10,7 @@
 
 #include <rmkit/platform/pc_map.h>
 
-#include "bench/same_output/side.h"
+#include "side.h"
 
 namespace {
 constexpr std::uint64_t wide_stride = 997;   // a prime: samples of 32-bit values hit every digit pattern

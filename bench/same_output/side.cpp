@@ -2,7 +2,7 @@
 // against the toolkit as it stands and once against an earlier revision whose
 // names are moved to another namespace; SIDE names the functions each build
 // offers to compare.cpp.
-#include "bench/same_output/side.h"
+#include "side.h"
 
 #include <cstdlib>
 #include <cstring>

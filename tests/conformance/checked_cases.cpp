@@ -3,8 +3,8 @@
 #include <stdint.h>
 
 #include <rmkit/rmkit.h>
-#include "tests/common/parse_cases.h"
-#include "tests/conformance/report.h"
+#include "common/parse_cases.h"
+#include "conformance/report.h"
 
 namespace conformance {
 

@@ -1,9 +1,9 @@
-#include "tests/conformance/conformance.h"
+#include "conformance/conformance.h"
 
 #include <rmkit/diag/hex.h>
 #include <rmkit/platform/port.h>
-#include "tests/conformance/report.h"
-#include "tests/conformance/service_cases.h"
+#include "conformance/report.h"
+#include "conformance/service_cases.h"
 
 void conformance_main() {
     using namespace conformance;

@@ -7,7 +7,7 @@
 
 #include <rmkit/platform/sim/sim_pc.h>
 
-#include "tests/conformance/conformance.h"
+#include "conformance/conformance.h"
 
 namespace rmkit::sim::testing {
 namespace {

@@ -1,4 +1,4 @@
 #include <rmkit/platform/dos/program.h>
-#include "tests/conformance/conformance.h"
+#include "conformance/conformance.h"
 
 void dos_program() { conformance_main(); }

@@ -5,8 +5,8 @@
 
 #include <rmkit/console/console.h>
 #include <rmkit/convert/decimal.h>
-#include "tests/conformance/conformance.h"
-#include "tests/conformance/report.h"
+#include "conformance/conformance.h"
+#include "conformance/report.h"
 
 namespace conformance {
 

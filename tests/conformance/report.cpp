@@ -1,4 +1,4 @@
-#include "tests/conformance/report.h"
+#include "conformance/report.h"
 
 #include <rmkit/console/console.h>
 #include <rmkit/diag/hex.h>

@@ -1,9 +1,9 @@
-#include "tests/conformance/service_cases.h"
+#include "conformance/service_cases.h"
 
 #include <rmkit/diag/hex.h>
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
-#include "tests/conformance/report.h"
+#include "conformance/report.h"
 
 namespace conformance {
 

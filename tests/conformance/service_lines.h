@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/conformance/service_cases.h"
+#include "conformance/service_cases.h"
 
 namespace conformance {
 

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include <rmkit/rmkit.h>
-#include "tests/conformance/report.h"
+#include "conformance/report.h"
 
 namespace conformance {
 

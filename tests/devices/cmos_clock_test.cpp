@@ -6,8 +6,8 @@
 
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/virtual_clock.h>
-#include "tests/common/case_name.h"
-#include "tests/common/test_time.h"
+#include "common/case_name.h"
+#include "common/test_time.h"
 
 namespace rmkit::devices::testing {
 namespace {

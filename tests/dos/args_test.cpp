@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "tests/common/case_name.h"
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/sim_reference.h"
+#include "common/case_name.h"
+#include "dos/dosbox_run.h"
+#include "dos/sim_reference.h"
 
 namespace rmkit::dostest {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/dos/child_process.h"
-#include "tests/dos/dosbox_run.h"
+#include "dos/child_process.h"
+#include "dos/dosbox_run.h"
 
 namespace rmkit::dostest {
 namespace {

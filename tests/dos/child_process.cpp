@@ -1,4 +1,4 @@
-#include "tests/dos/child_process.h"
+#include "dos/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -8,9 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "tests/common/local_date.h"
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/typed_run.h"
+#include "common/local_date.h"
+#include "dos/dosbox_run.h"
+#include "dos/typed_run.h"
 
 namespace rmkit::dostest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/dos/dosbox_run.h"
+#include "dos/dosbox_run.h"
 
 namespace rmkit::dostest {
 namespace {

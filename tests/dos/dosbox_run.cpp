@@ -1,4 +1,4 @@
-#include "tests/dos/dosbox_run.h"
+#include "dos/dosbox_run.h"
 
 #include <stdlib.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/child_process.h"
+#include "dos/child_process.h"
 
 namespace rmkit::dostest {
 

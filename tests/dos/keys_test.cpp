@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/typed_run.h"
+#include "dos/dosbox_run.h"
+#include "dos/typed_run.h"
 
 namespace rmkit::dostest {
 namespace {

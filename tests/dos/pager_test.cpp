@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/sim_reference.h"
-#include "tests/dos/typed_run.h"
+#include "dos/dosbox_run.h"
+#include "dos/sim_reference.h"
+#include "dos/typed_run.h"
 
 namespace rmkit::dostest {
 namespace {

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/common/case_name.h"
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/runtime/cases.h"
+#include "common/case_name.h"
+#include "dos/dosbox_run.h"
+#include "dos/runtime/cases.h"
 
 namespace rmkit::dostest {
 namespace {

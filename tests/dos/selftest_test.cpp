@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/conformance/conformance.h"
-#include "tests/conformance/service_cases.h"
-#include "tests/conformance/service_lines.h"
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/sim_reference.h"
+#include "conformance/conformance.h"
+#include "conformance/service_cases.h"
+#include "conformance/service_lines.h"
+#include "dos/dosbox_run.h"
+#include "dos/sim_reference.h"
 
 namespace rmkit::dostest {
 namespace {

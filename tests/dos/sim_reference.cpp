@@ -1,9 +1,9 @@
-#include "tests/dos/sim_reference.h"
+#include "dos/sim_reference.h"
 
-#include "app/pager.h"
-#include "examples/examples.h"
+#include "pager.h"
+#include "examples.h"
 #include <rmkit/platform/sim/sim_pc.h>
-#include "tests/conformance/conformance.h"
+#include "conformance/conformance.h"
 
 namespace rmkit::dostest {
 

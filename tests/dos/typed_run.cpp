@@ -1,10 +1,10 @@
-#include "tests/dos/typed_run.h"
+#include "dos/typed_run.h"
 
 #include <optional>
 #include <thread>
 
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/x_display.h"
+#include "dos/dosbox_run.h"
+#include "dos/x_display.h"
 
 namespace rmkit::dostest {
 

@@ -1,4 +1,4 @@
-#include "tests/dos/x_display.h"
+#include "dos/x_display.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/dos/child_process.h"
+#include "dos/child_process.h"
 
 namespace rmkit::dostest {
 

@@ -1,5 +1,5 @@
 // A host program's arguments as its command tail, through a scripted OS.
-#include <rmkit/platform/host/arguments.h>
+#include "platform/host/arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <rmkit/console/command_line.h>
-#include <rmkit/platform/host/host_port.h>
-#include "tests/common/case_name.h"
-#include "tests/host/fake_os.h"
+#include "platform/host/host_port.h"
+#include "common/case_name.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/case_name.h"
-#include "tests/common/local_date.h"
-#include "tests/host/pty_process.h"
+#include "common/case_name.h"
+#include "common/local_date.h"
+#include "host/pty_process.h"
 
 namespace rmkit::host {
 namespace {

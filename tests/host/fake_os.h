@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <rmkit/platform/host/os.h>
+#include "platform/host/os.h"
 
 namespace rmkit::host::testing {
 

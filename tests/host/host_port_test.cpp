@@ -1,6 +1,6 @@
 // The host port's PC services, with standard output on a scripted OS and the
 // devices on a virtual clock.
-#include <rmkit/platform/host/host_port.h>
+#include "platform/host/host_port.h"
 
 #include <gtest/gtest.h>
 #include <time.h>
@@ -16,9 +16,9 @@
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/virtual_clock.h>
 #include <rmkit/platform/pc_map.h>
-#include "tests/common/case_name.h"
-#include "tests/common/test_time.h"
-#include "tests/host/fake_os.h"
+#include "common/case_name.h"
+#include "common/test_time.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

@@ -1,11 +1,11 @@
-#include <rmkit/platform/host/key_decoder.h>
+#include "platform/host/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/common/case_name.h"
+#include "common/case_name.h"
 
 namespace rmkit::host {
 namespace {

@@ -1,12 +1,12 @@
-#include <rmkit/platform/host/keyboard.h>
+#include "platform/host/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/common/case_name.h"
-#include "tests/host/fake_os.h"
+#include "common/case_name.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

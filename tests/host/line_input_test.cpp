@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/host/pty_process.h"
+#include "host/pty_process.h"
 
 namespace rmkit::host {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/pager.h"
-#include <rmkit/platform/host/host_port.h>
+#include "pager.h"
+#include "platform/host/host_port.h"
 #include <rmkit/platform/sim/sim_pc.h>
-#include "tests/common/case_name.h"
-#include "tests/host/pty_process.h"
-#include "tests/host/terminal_checks.h"
+#include "common/case_name.h"
+#include "host/pty_process.h"
+#include "host/terminal_checks.h"
 
 namespace rmkit::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/host/pty_process.h"
+#include "host/pty_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

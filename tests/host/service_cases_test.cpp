@@ -2,10 +2,10 @@
 // system: standard input a file, standard output and error no terminal.
 #include <gtest/gtest.h>
 
-#include <rmkit/platform/host/host_port.h>
-#include "tests/conformance/service_cases.h"
-#include "tests/conformance/service_lines.h"
-#include "tests/host/fake_os.h"
+#include "platform/host/host_port.h"
+#include "conformance/service_cases.h"
+#include "conformance/service_lines.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

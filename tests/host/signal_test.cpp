@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/common/case_name.h"
-#include "tests/host/pty_process.h"
-#include "tests/host/terminal_checks.h"
+#include "common/case_name.h"
+#include "host/pty_process.h"
+#include "host/terminal_checks.h"
 
 namespace rmkit::host {
 namespace {

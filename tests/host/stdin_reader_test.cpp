@@ -1,4 +1,4 @@
-#include <rmkit/platform/host/stdin_reader.h>
+#include "platform/host/stdin_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <future>
 #include <string>
 
-#include "tests/common/case_name.h"
-#include "tests/host/fake_os.h"
+#include "common/case_name.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

@@ -1,11 +1,11 @@
-#include <rmkit/platform/host/terminal_screen.h>
+#include "platform/host/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/common/case_name.h"
-#include "tests/host/fake_os.h"
+#include "common/case_name.h"
+#include "host/fake_os.h"
 
 namespace rmkit::host {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <rmkit/platform/host/exit_status.h>
-#include "tests/common/case_name.h"
-#include "tests/host/pty_process.h"
+#include "common/case_name.h"
+#include "host/pty_process.h"
 
 namespace rmkit::host {
 namespace {

@@ -10,11 +10,11 @@
 
 #include <rmkit/platform/sim/sim_pc.h>
 
-#include "examples/project/src/shownum.h"
-#include "tests/host/pty_process.h"
+#include "shownum.h"
+#include "host/pty_process.h"
 #ifdef RMKIT_TEMPLATE_COM
-#include "tests/dos/dosbox_run.h"
-#include "tests/dos/typed_run.h"
+#include "dos/dosbox_run.h"
+#include "dos/typed_run.h"
 #endif
 
 namespace rmkit::testing {

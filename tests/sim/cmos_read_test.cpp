@@ -6,7 +6,7 @@
 #include <rmkit/clock/cmos.h>
 #include <rmkit/clock/timing.h>
 #include "sim_fixture.h"
-#include "tests/common/test_time.h"
+#include "common/test_time.h"
 
 namespace rmkit::sim::testing {
 namespace {

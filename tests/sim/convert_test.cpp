@@ -15,7 +15,7 @@
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/hex.h>
 #include "sim_fixture.h"
-#include "tests/common/parse_cases.h"
+#include "common/parse_cases.h"
 
 namespace rmkit::testing {
 // Found by argument-dependent lookup beside the shared table's case type.

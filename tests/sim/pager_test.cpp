@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pager.h"
+#include "pager.h"
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <rmkit/platform/sim/sim_pc.h>
-#include "tests/conformance/service_cases.h"
-#include "tests/conformance/service_lines.h"
+#include "conformance/service_cases.h"
+#include "conformance/service_lines.h"
 
 namespace rmkit::sim {
 namespace {

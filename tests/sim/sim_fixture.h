@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/case_name.h"
+#include "common/case_name.h"
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/sim/sim_pc.h>
 

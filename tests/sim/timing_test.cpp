@@ -4,7 +4,7 @@
 #include <rmkit/clock/timing.h>
 #include <rmkit/platform/devices/refresh_toggle.h>
 #include "sim_fixture.h"
-#include "tests/common/test_time.h"
+#include "common/test_time.h"
 
 namespace rmkit::sim::testing {
 namespace {

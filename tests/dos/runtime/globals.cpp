@@ -1,5 +1,5 @@
 // A global in a second file: its constructor runs after the first file's,
 // its destructor before.
-#include "tests/dos/runtime/noisy.h"
+#include "dos/runtime/noisy.h"
 
 rmkit::dostest::Noisy second_global{'g'};

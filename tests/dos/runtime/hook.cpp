@@ -1,3 +1,3 @@
-#include "tests/dos/runtime/early.h"
+#include "dos/runtime/early.h"
 
 void rmkit::dostest::call_hook(Early& early) { early.hook(); }

@@ -9,9 +9,9 @@
 #include <rmkit/platform/dos/program.h>
 #include <rmkit/platform/port.h>
 
-#include "tests/dos/runtime/cases.h"
-#include "tests/dos/runtime/early.h"
-#include "tests/dos/runtime/noisy.h"
+#include "dos/runtime/cases.h"
+#include "dos/runtime/early.h"
+#include "dos/runtime/noisy.h"
 
 extern "C" {
 void* memcpy(void* destination, const void* source, size_t count);

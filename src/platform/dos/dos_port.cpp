@@ -1,0 +1,171 @@
+#include "platform/dos/dos_port.h"
+#include "platform/dos/runtime.h"
+
+#include <rmkit/data/data_block.h>
+#include <rmkit/platform/pc_map.h>
+
+namespace rmkit {
+
+namespace {
+
+// DOS services (INT 21h), function number in AH.
+constexpr uint8_t dos_char_out = 0x02;
+constexpr uint8_t dos_handle_read = 0x3F;
+constexpr uint8_t dos_handle_write = 0x40;
+constexpr uint8_t dos_terminate = 0x4C;
+
+// BIOS keyboard (INT 16h) and video (INT 10h) services.
+constexpr uint8_t kbd_read = 0x00;
+constexpr uint8_t kbd_status = 0x01;
+constexpr uint8_t video_set_cursor = 0x02;
+constexpr uint8_t video_scroll_up = 0x06;
+
+constexpr uint16_t paragraph_bytes = 16;
+
+// The services take byte pairs in one register: AH = function and AL =
+// argument, DH = row and DL = column, and so on.
+constexpr uint16_t word_of(uint8_t high, uint8_t low = 0) {
+    return static_cast<uint16_t>((high << 8) | low);
+}
+
+// With -m16 a data pointer is an offset into the one segment that CS, DS,
+// ES and SS share.
+uint16_t offset_of(const void* pointer) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+// Other segments are reached through FS, which the compiled code never
+// uses, so DS and ES stay equal to the code segment. A byte or a dword is
+// read in one access (a timer interrupt cannot split the tick count), and
+// as memory is now: the compiler must have stored everything before it.
+template <typename Value>
+Value far_read(uint16_t segment, uint16_t offset) {
+    Value value;
+    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%k2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "r"(uint32_t{offset})
+                 : "memory");
+    return value;
+}
+
+}  // namespace
+
+constinit DosPort dos_port;
+
+void DosPort::char_out(uint8_t character) {
+    uint16_t ax = word_of(dos_char_out);
+    asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
+}
+
+uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
+    uint16_t ax = word_of(dos_handle_read);
+    asm volatile("int $0x21"
+                 : "+a"(ax)
+                 : "b"(handle), "c"(count), "d"(offset_of(storage))
+                 : "memory", "cc");
+    return ax;
+}
+
+void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
+    uint16_t ax = word_of(dos_handle_write);
+    asm volatile("int $0x21"
+                 : "+a"(ax)
+                 : "b"(handle), "c"(count), "d"(offset_of(bytes))
+                 : "memory", "cc");
+}
+
+void DosPort::terminate(uint8_t exit_code) {
+    if (dos::run_exit_handlers) dos::run_exit_handlers();
+    dos::end_program(exit_code);
+}
+
+void dos::end_program(uint8_t status) {
+    asm volatile("int $0x21" : : "a"(word_of(dos_terminate, status)));
+    __builtin_unreachable();
+}
+
+bool DosPort::key_ready() {
+    uint16_t ax = word_of(kbd_status);
+    bool empty;
+    asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty));
+    return !empty;
+}
+
+KeyCode DosPort::key_read() {
+    uint16_t ax = word_of(kbd_read);
+    asm volatile("int $0x16" : "+a"(ax));
+    return KeyCode{ax};
+}
+
+void DosPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
+    uint16_t ax = word_of(video_set_cursor);
+    asm volatile("int $0x10" : "+a"(ax) : "b"(word_of(page, 0)), "d"(word_of(row, column)));
+}
+
+void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                           uint8_t bottom, uint8_t right) {
+    uint16_t ax = word_of(video_scroll_up, lines);
+    // Some BIOSes destroy BP in this service.
+    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+                 : "+a"(ax)
+                 : "b"(word_of(attribute, 0)), "c"(word_of(top, left)),
+                   "d"(word_of(bottom, right)));
+}
+
+uint8_t DosPort::bda_byte(uint16_t offset) {
+    return far_read<uint8_t>(pc::bios_data_segment, offset);
+}
+
+uint32_t DosPort::bda_dword(uint16_t offset) {
+    return far_read<uint32_t>(pc::bios_data_segment, offset);
+}
+
+uint8_t DosPort::port_in(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void DosPort::port_out(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+void DosPort::interrupts_off() { asm volatile("cli" : : : "memory"); }
+
+void DosPort::interrupts_on() { asm volatile("sti" : : : "memory"); }
+
+// Ten short jumps to the next instruction, the classic delay between two
+// accesses to a slow device; each jump also empties the prefetch queue.
+void DosPort::io_pause() { asm volatile(".rept 10\n\tjmp 1f\n1:\n\t.endr"); }
+
+uint8_t DosPort::mem_byte(SegAddr at) { return far_read<uint8_t>(at.segment, at.offset); }
+
+uint16_t DosPort::flags_word() {
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
+    return flags;
+}
+
+// The paragraph at which the 16-byte-aligned block starts, so that offset k
+// in that segment is byte k of the block.
+uint16_t DosPort::data_segment() {
+    uint16_t ds;
+    asm("movw %%ds, %0" : "=r"(ds));
+    return static_cast<uint16_t>(ds + offset_of(&data_block) / paragraph_bytes);
+}
+
+// The segment prefix is in the program's own segment, so the tail is copied
+// with one string move; every program links this through the port's table,
+// so it is kept short.
+CommandTail DosPort::command_tail() {
+    CommandTail tail;
+    void* to = &tail;
+    const void* from = reinterpret_cast<const void*>(uintptr_t{pc::psp_command_tail});
+    uint32_t count = sizeof tail;
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+    if (tail.length > command_tail_max) tail.length = command_tail_max;
+    tail.bytes[tail.length] = command_tail_end;
+    return tail;
+}
+
+}  // namespace rmkit

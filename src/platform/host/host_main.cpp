@@ -1,0 +1,58 @@
+#include <rmkit/platform/host/host_main.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "platform/host/host_port.h"
+
+namespace rmkit::host {
+
+namespace {
+
+constexpr int stdout_fd = 1;
+constexpr int stderr_fd = 2;
+
+// Opens /dev/null on each of descriptors 0-2 that is closed, lowest first, so
+// each open takes the number that was missing and nothing opened later (the
+// keyboard terminal) can.
+void fill_closed_standard_descriptors() {
+    for (int fd = 0; fd <= stderr_fd; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
+    }
+}
+
+void write_text(int fd, const std::string& text) {
+    write_all(posix_os(), fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace
+
+void run_on_host(void (*entry)(), bool needs_keyboard) {
+    run_on_host(entry, needs_keyboard, 0, nullptr);
+}
+
+void run_on_host(void (*entry)(), bool needs_keyboard, int argc, const char* const* argv) {
+    fill_closed_standard_descriptors();
+    static HostPort port(posix_os(), needs_keyboard);
+    port.take_arguments(argc, argv);
+    platform_install(port);
+    entry();
+    port.end(0);
+}
+
+void take_no_arguments(int argc, char** argv, const char* usage) {
+    if (argc < 2) return;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        write_text(stdout_fd, usage);
+        ::exit(0);
+    }
+    write_text(stderr_fd, std::string(program_invocation_short_name) + ": unknown argument '" +
+                              argv[1] + "'\n" + usage);
+    ::exit(exit_usage);
+}
+
+}  // namespace rmkit::host

@@ -1,0 +1,214 @@
+#include "platform/host/host_port.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+
+#include <string>
+
+#include "platform/host/arguments.h"
+
+namespace rmkit::host {
+
+namespace {
+
+constexpr int stdin_fd = 0;
+constexpr int stdout_fd = 1;
+constexpr int stderr_fd = 2;
+constexpr const char* terminal_gone = "the terminal has gone away";
+
+bool is_terminal(Os& os, int fd) {
+    termios modes{};
+    return os.tcgetattr(fd, &modes) == 0;
+}
+
+}  // namespace
+
+HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock)
+    : os_(os),
+      output_is_terminal_(is_terminal(os, stdout_fd)),
+      output_(os, stdout_fd,
+              output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
+      stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd)),
+      modes_(os),
+      hardware_(clock) {
+    // A reader that leaves shows up as EPIPE on the write, a file grown to
+    // its size limit as EFBIG, not as signals that end the program.
+    os_.signal(SIGPIPE, SIG_IGN);
+    os_.signal(SIGXFSZ, SIG_IGN);
+    const bool have_terminal = modes_.open(keyboard_terminal);
+    if (!have_terminal && needs_keyboard) {
+        const std::string reason = strerror(errno);
+        fail("cannot open " + std::string(keyboard_terminal) + " (" + reason +
+                 "): keys need a terminal",
+             exit_no_terminal);
+    }
+    if (output_is_terminal_) {
+        screen_.emplace(&output_, true);
+    } else if (have_terminal) {
+        terminal_output_.emplace(os_, modes_.fd());
+        screen_.emplace(&*terminal_output_, false);
+    } else {
+        screen_.emplace(nullptr, false);
+    }
+}
+
+void HostPort::finish() {
+    flush_output();
+    if (terminal_output_) terminal_output_->flush();
+    modes_.restore();
+}
+
+void HostPort::end(int status) {
+    finish();
+    os_.exit(status);
+    __builtin_unreachable();   // not known of a virtual call
+}
+
+void HostPort::say(const std::string& message) {
+    const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
+    write_all(os_, stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+void HostPort::fail(const std::string& message, int status) {
+    finish();
+    say(message);
+    os_.exit(status);
+    __builtin_unreachable();
+}
+
+void HostPort::take_arguments(int argc, const char* const* argv) {
+    const JoinedArguments joined = join_arguments(argc, argv);
+    tail_ = joined.tail;
+    if (joined.length <= command_tail_max) return;
+    flush_output();   // keeps the order with standard output
+    say("the command line is " + std::to_string(joined.length) + " bytes, more than DOS passes; " +
+        "the program sees its first " + std::to_string(command_tail_max));
+}
+
+void HostPort::check(WriteOutcome outcome) {
+    if (outcome == WriteOutcome::done) return;
+    // Nothing more goes out, not even the bytes still buffered on the way out.
+    output_closed_ = true;
+    // Nobody reads any more: end quietly.
+    if (outcome == WriteOutcome::closed_pipe) end(exit_closed_pipe);
+    fail("write error: " + std::string(strerror(output_.error())), exit_write_error);
+}
+
+void HostPort::check_drawing(WriteOutcome outcome) {
+    // Drawn on the keyboard terminal instead, a failure is left to the
+    // keyboard, which finds a terminal that has gone at its next read.
+    if (output_is_terminal_) check(outcome);
+}
+
+void HostPort::flush_output() {
+    if (!output_closed_) check(output_.flush());
+}
+
+void HostPort::write_out_in_full(const uint8_t* bytes, size_t count) {
+    if (output_is_terminal_) screen_->track(bytes, count);
+    const WriteOutcome outcome = output_.append(bytes, count);
+    if (outcome != WriteOutcome::done) check(outcome);
+}
+
+void HostPort::char_out(uint8_t character) {
+    if (output_.append_byte(character)) return;   // never on a terminal
+    write_char_in_full(character);
+}
+
+void HostPort::write_char_in_full(uint8_t character) { write_out_in_full(&character, 1); }
+
+void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (handle == stdout_handle) return write_out(data, count);
+    write_elsewhere(handle, data, count);
+}
+
+void HostPort::write_elsewhere(uint16_t handle, const uint8_t* data, uint16_t count) {
+    // Standard error is the only other handle a program starts with; any
+    // other number is no open file of the program's, whatever descriptor of
+    // the host's it happens to match, so its bytes go nowhere, as a DOS
+    // write on an invalid handle.
+    if (handle != stderr_handle) return;
+    flush_output();   // keeps the order with standard output
+    write_all(os_, stderr_fd, data, count);
+}
+
+uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
+    // Standard input is the only handle a program starts with that reads.
+    if (handle != stdin_handle) return dos_error_invalid_handle;
+    flush_output();
+    auto* bytes = static_cast<uint8_t*>(storage);
+    if (stdin_.is_terminal() && !stdin_.holds_line()) {
+        // The line is typed and edited on the terminal, which may be the
+        // keyboard in raw mode: cooked for as long as the line takes.
+        TerminalModes::CookedScope cooked(modes_);
+        return stdin_.read(bytes, count);
+    }
+    return stdin_.read(bytes, count);
+}
+
+void HostPort::terminate(uint8_t exit_code) { end(exit_code); }
+
+Keyboard& HostPort::keyboard() {
+    if (!keyboard_) {
+        if (!modes_.is_open()) {
+            fail("no terminal to read keys from: cannot open " + std::string(keyboard_terminal),
+                 exit_no_terminal);
+        }
+        keyboard_.emplace(os_, modes_.fd());
+    }
+    modes_.go_raw();
+    return *keyboard_;
+}
+
+void HostPort::pump_keys(int wait_ms) {
+    if (keyboard().pump(wait_ms) == Keyboard::Outcome::terminal_gone) {
+        fail(terminal_gone, exit_terminal_lost);
+    }
+}
+
+bool HostPort::key_ready() {
+    flush_output();
+    if (keyboard().queue().empty()) pump_keys(key_ready_wait_ms);
+    return !keyboard().queue().empty();
+}
+
+KeyCode HostPort::key_read() {
+    flush_output();
+    while (keyboard().queue().empty()) pump_keys(Keyboard::wait_forever);
+    return keyboard().queue().pop();
+}
+
+void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
+    // Another page's cursor is only kept: the terminal shows page 0 alone.
+    if (page != pc::shown_text_page) return page_cursors_.set(page, row, column);
+    check_drawing(screen_->set_cursor(row, column));
+}
+
+void HostPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                            uint8_t bottom, uint8_t right) {
+    check_drawing(screen_->scroll_up(lines, attribute, top, left, bottom, right));
+}
+
+devices::BiosDataArea HostPort::data_area() {
+    return devices::BiosDataArea{screen_->page(), page_cursors_, hardware_.timer(),
+                                 hardware_.memory()};
+}
+
+uint8_t HostPort::bda_byte(uint16_t offset) { return data_area().byte(offset); }
+
+uint32_t HostPort::bda_dword(uint16_t offset) { return data_area().dword(offset); }
+
+uint8_t HostPort::port_in(uint16_t port) { return hardware_.port_in(port); }
+void HostPort::port_out(uint16_t port, uint8_t value) { hardware_.port_out(port, value); }
+void HostPort::interrupts_off() { hardware_.timer().interrupts_off(); }
+void HostPort::interrupts_on() { hardware_.timer().interrupts_on(); }
+void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
+uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
+uint16_t HostPort::flags_word() { return processor_flags(); }
+uint16_t HostPort::data_segment() { return pc::default_data_segment; }
+
+CommandTail HostPort::command_tail() { return tail_; }
+
+}  // namespace rmkit::host

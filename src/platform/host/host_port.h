@@ -1,0 +1,114 @@
+// The PC services on a POSIX terminal. Standard output and input are fds 1
+// and 0; keys come from the controlling terminal /dev/tty, so both can be
+// redirected. All output waits in one buffer that goes out before every wait
+// for a key or a line and when the program ends.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+
+#include <rmkit/platform/devices/bios_data_area.h>
+#include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/page_cursors.h>
+#include <rmkit/platform/host/exit_status.h>
+#include "platform/host/host_clock.h"
+#include "platform/host/host_hardware.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/os.h"
+#include "platform/host/output_buffer.h"
+#include "platform/host/stdin_reader.h"
+#include "platform/host/terminal_modes.h"
+#include "platform/host/terminal_screen.h"
+#include <rmkit/platform/port.h>
+
+namespace rmkit::host {
+
+inline constexpr const char* keyboard_terminal = "/dev/tty";
+
+class HostPort final : public PlatformPort {
+public:
+    // While nothing is queued, key_ready waits this long for a key before
+    // answering no, so a program asking in a loop sleeps instead of spinning.
+    static constexpr int key_ready_wait_ms = 10;
+
+    // A port ready for use: the keyboard terminal is open if there is one.
+    // When `needs_keyboard` and there is none, the program ends at once with
+    // one line on standard error and exit_no_terminal, so a program that
+    // cannot take keys fails before it writes anything. The devices keep
+    // time by `clock`.
+    HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock());
+
+    // The command tail from the program's arguments (see join_arguments); a
+    // line longer than DOS passes is cut, with one line on standard error.
+    void take_arguments(int argc, const char* const* argv);
+
+    // Writes out what is buffered and puts the terminal back.
+    void finish();
+    [[noreturn]] void end(int status);
+
+    void char_out(uint8_t character) override;
+    uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
+    void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
+    [[noreturn]] void terminate(uint8_t exit_code) override;
+    bool key_ready() override;
+    KeyCode key_read() override;
+    void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
+    void window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) override;
+    uint8_t bda_byte(uint16_t offset) override;
+    uint32_t bda_dword(uint16_t offset) override;
+    uint8_t port_in(uint16_t port) override;
+    void port_out(uint16_t port, uint8_t value) override;
+    void interrupts_off() override;
+    void interrupts_on() override;
+    void io_pause() override;
+    uint8_t mem_byte(SegAddr at) override;
+    uint16_t flags_word() override;
+    uint16_t data_segment() override;
+    CommandTail command_tail() override;
+
+    // The real-mode memory behind mem_byte, for programs that lay out memory
+    // before they run (the dump benchmarks fill a segment this way).
+    devices::RealModeMemory& memory() { return hardware_.memory(); }
+
+private:
+    // Inline: the memory dump makes dozens of these writes a line. Every
+    // other case (the terminal to follow, a full buffer, a failure) is left
+    // to a call of its own, so that this path saves no registers.
+    void write_out(const uint8_t* bytes, size_t count) {
+        if (output_.append_few(bytes, count)) return;   // never on a terminal
+        write_out_in_full(bytes, count);
+    }
+    [[gnu::noinline]] void write_out_in_full(const uint8_t* bytes, size_t count);
+    // Apart, so that the byte is put in memory for write_out_in_full there,
+    // not before every char_out's test of the room.
+    [[gnu::noinline]] void write_char_in_full(uint8_t character);
+    [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
+    void flush_output();
+    devices::BiosDataArea data_area();
+    // End the program when standard output could not be written, for
+    // check_drawing when the screen is drawn there.
+    void check(WriteOutcome outcome);
+    void check_drawing(WriteOutcome outcome);
+    Keyboard& keyboard();
+    void pump_keys(int wait_ms);
+    void say(const std::string& message);   // one line on standard error
+    [[noreturn]] void fail(const std::string& message, int status);
+
+    Os& os_;
+    bool output_is_terminal_;
+    OutputBuffer output_;
+    bool output_closed_ = false;
+    StdinReader stdin_;
+    TerminalModes modes_;
+    std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere
+    std::optional<TerminalScreen> screen_;
+    std::optional<Keyboard> keyboard_;
+    devices::PageCursors page_cursors_;
+    HostHardware hardware_;
+    CommandTail tail_ = command_tail_of(nullptr, 0);
+};
+
+}  // namespace rmkit::host

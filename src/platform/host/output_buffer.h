@@ -1,0 +1,102 @@
+// One order-preserving buffer for everything the program writes to standard
+// output, single characters and blocks alike. It goes out before every wait
+// for a key or a line, at termination and at exit.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <array>
+
+#include "platform/host/os.h"
+
+namespace rmkit::host {
+
+enum class WriteOutcome {
+    done,          // every byte written
+    closed_pipe,   // the reader has gone (EPIPE): the program should end quietly
+    failed,        // any other error (errno says which): the bytes not yet written are dropped
+};
+
+// Writes all `count` bytes, going on after short writes, EINTR and EAGAIN. A
+// write that takes nothing counts as failed with EIO.
+WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count);
+
+class OutputBuffer {
+public:
+    // Sixteen pages: at one page, a dump of 32,768 lines to a file or pipe
+    // spent a twentieth of its time in its 640 write calls. More saves
+    // nothing measurable.
+    static constexpr size_t capacity = 16384;
+
+    // A buffer whose every byte its owner has to see (to follow a terminal's
+    // cursor) takes none inline: append_few keeps nothing.
+    enum class FewInline : bool { no, yes };
+
+    OutputBuffer(Os& os, int fd, FewInline few = FewInline::yes)
+        : os_(os), fd_(fd), few_limit_(few == FewInline::yes ? capacity - few_bytes + 1 : 0) {}
+
+    // Keeps the bytes; a full buffer goes out first, and its outcome is returned.
+    WriteOutcome append(const uint8_t* bytes, size_t count) {
+        if (append_few(bytes, count)) return WriteOutcome::done;
+        return append_in_parts(bytes, count);
+    }
+    // Keeps one to four bytes when four more fit, which is all the memory
+    // dump writes, and says so; keeps nothing otherwise. Inline and with no
+    // call: one test of the count and one of the room.
+    bool append_few(const uint8_t* bytes, size_t count) {
+        if (count - 1 >= few_bytes || used_ >= few_limit_) return false;
+        copy_few(bytes_.data() + used_, bytes, count);
+        used_ += count;
+        return true;
+    }
+    // append_few of one byte, taken by value.
+    bool append_byte(uint8_t byte) {
+        if (used_ >= few_limit_) return false;
+        bytes_[used_++] = Octet{byte};
+        return true;
+    }
+    WriteOutcome flush();
+    size_t pending() const { return used_; }
+    // The errno of the last write that failed, 0 if none has.
+    int error() const { return error_; }
+
+private:
+    static constexpr size_t few_bytes = 4;
+
+    // The buffer's bytes are not of a character type, which may alias any
+    // object: a store of one would make the compiler reload everything a
+    // caller keeps in memory (the port, its state, this buffer's count)
+    // after every text.
+    enum class Octet : uint8_t {};
+    const uint8_t* stored() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
+
+    // One to four bytes, one test a byte past the first: a caller writing
+    // texts of a fixed length takes the same way every time. A loop here is
+    // vectorised at -O3, which makes append too big to inline and the dump
+    // slower than at -O2; and the copies go byte by byte because the dump's
+    // texts were just stored so, and a wider load of them would wait for
+    // those stores.
+    static void copy_few(Octet* to, const uint8_t* from, size_t count) {
+        to[0] = Octet{from[0]};
+        if (count < 2) return;
+        to[1] = Octet{from[1]};
+        if (count < 3) return;
+        to[2] = Octet{from[2]};
+        if (count < 4) return;
+        to[3] = Octet{from[3]};
+    }
+
+    // Out of line even under link-time optimisation, so that its copying
+    // loop does not weigh on every call of append.
+    [[gnu::cold, gnu::noinline]] WriteOutcome append_in_parts(const uint8_t* bytes, size_t count);
+
+    Os& os_;
+    int fd_;
+    size_t few_limit_;   // append_few keeps bytes while fewer than this are held
+    std::array<Octet, capacity> bytes_{};
+    size_t used_ = 0;
+    int error_ = 0;
+};
+
+}  // namespace rmkit::host

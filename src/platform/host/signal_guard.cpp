@@ -1,0 +1,132 @@
+#include "platform/host/signal_guard.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/host/terminal_modes.h"
+
+namespace rmkit::host::signal_guard {
+
+namespace {
+
+struct Guard {
+    volatile sig_atomic_t fd = -1;
+    volatile sig_atomic_t raw = 0;
+    termios saved{};
+    termios raw_modes{};
+    sigset_t handled{};   // every signal caught here, blocked in every handler
+};
+
+Guard guard;
+
+// The signals whose default action ends the process, less SIGKILL, which
+// cannot be caught; the real-time signals are added from SIGRTMIN to SIGRTMAX.
+// SIGPIPE and SIGXFSZ are among them, though the port ignores both.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+
+void restore_from_handler() {
+    if (guard.fd >= 0 && guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.saved);
+}
+
+void install(int number, void (*handler)(int)) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    action.sa_mask = guard.handled;
+    ::sigaction(number, &action, nullptr);
+}
+
+void set_default(int number) {
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+}
+
+void unblock(int number) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// A signal the program was started with ignored (nohup) stays ignored.
+bool ignored(int number) {
+    struct sigaction current{};
+    ::sigaction(number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+// The modes back, then the signal again with its default action and only it
+// let through, so the program ends here, by that signal, as the parent
+// expects. The other handled signals stay blocked to the end: nothing can go
+// back to raw mode once this has begun.
+void on_ending_signal(int number) {
+    restore_from_handler();
+    set_default(number);
+    ::raise(number);
+    unblock(number);
+}
+
+// Stops here, by the default action with only SIGTSTP let through, and goes
+// on below once SIGCONT arrives (or at once when the kernel does not stop an
+// orphaned process group). Until the handler is back in place a SIGTSTP just
+// stops the program again with the terminal as it is now, put back; later
+// ones wait for this handler to return, so handlers never nest.
+void on_stop(int number) {
+    restore_from_handler();
+    set_default(number);
+    ::raise(number);
+    unblock(number);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+    install(number, on_stop);
+    // The shell may have changed the modes while the program was stopped.
+    if (::tcgetattr(guard.fd, &guard.saved) == 0) guard.raw_modes = raw_modes(guard.saved);
+    if (guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.raw_modes);
+}
+
+void restore_at_exit() { restore_now(); }
+
+template <typename Each>
+void for_each_ending_signal(Each each) {
+    for (const int number : ending_signals) each(number);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) each(number);
+}
+
+}  // namespace
+
+Blocked::Blocked() { ::sigprocmask(SIG_BLOCK, &guard.handled, &before_); }
+Blocked::~Blocked() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+void arm(int fd, const termios& saved) {
+    guard.saved = saved;
+    guard.raw_modes = raw_modes(saved);
+    guard.fd = fd;
+    sigemptyset(&guard.handled);
+    for_each_ending_signal([](int number) { sigaddset(&guard.handled, number); });
+    sigaddset(&guard.handled, SIGTSTP);
+    for_each_ending_signal([](int number) {
+        if (!ignored(number)) install(number, on_ending_signal);
+    });
+    if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop);
+    ::atexit(restore_at_exit);
+}
+
+void set_raw(bool raw) { guard.raw = raw ? 1 : 0; }
+
+const termios& saved_modes() { return guard.saved; }
+
+void restore_now() {
+    const Blocked blocked;
+    restore_from_handler();
+    guard.raw = 0;
+}
+
+}  // namespace rmkit::host::signal_guard

@@ -1,0 +1,82 @@
+#include "platform/host/terminal_screen.h"
+
+#include <algorithm>
+
+namespace rmkit::host {
+
+namespace {
+
+constexpr uint8_t colour_mask = 0x07;
+constexpr uint8_t bright_bit = 0x08;
+constexpr unsigned background_shift = 4;
+constexpr uint8_t first_shown = 0x20;   // control and non-ASCII cells are drawn blank
+constexpr uint8_t last_shown = 0x7E;
+
+// PC colour numbers (blue 1, red 4) to ANSI ones (red 1, blue 4).
+constexpr char ansi_colour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+}  // namespace
+
+std::string cursor_sequence(uint8_t row, uint8_t column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+std::string attribute_sequence(uint8_t attribute) {
+    if (attribute == devices::TextScreen::normal_attribute) return "\x1b[0m";
+    std::string sequence = "\x1b[0;";
+    if (attribute & bright_bit) sequence += "1;";
+    sequence += '3';
+    sequence += ansi_colour[attribute & colour_mask];
+    sequence += ";4";
+    sequence += ansi_colour[(attribute >> background_shift) & colour_mask];
+    return sequence + "m";
+}
+
+void TerminalScreen::track(const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) page_.put(bytes[i]);
+}
+
+WriteOutcome TerminalScreen::set_cursor(uint8_t row, uint8_t column) {
+    page_.set_cursor(row, column);
+    return emit(cursor_sequence(row, column));
+}
+
+void TerminalScreen::paint_row(std::string& drawing, uint8_t row, uint8_t left,
+                               uint8_t right) const {
+    drawing += cursor_sequence(row, left);
+    int shown_attribute = -1;
+    for (int column = left; column <= right; ++column) {
+        const devices::Cell cell = page_.cell(row, static_cast<uint8_t>(column));
+        if (cell.attribute != shown_attribute) {
+            drawing += attribute_sequence(cell.attribute);
+            shown_attribute = cell.attribute;
+        }
+        const bool shown = cell.character >= first_shown && cell.character <= last_shown;
+        drawing += shown ? static_cast<char>(cell.character) : ' ';
+    }
+}
+
+WriteOutcome TerminalScreen::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top,
+                                       uint8_t left, uint8_t bottom, uint8_t right) {
+    page_.scroll_up(lines, top, left, bottom, right, attribute);
+    const int last_row = std::min<int>(bottom, page_.rows() - 1);
+    const int last_column = std::min<int>(right, devices::TextScreen::columns - 1);
+    std::string drawing;
+    for (int row = top; row <= last_row && left <= last_column; ++row) {
+        paint_row(drawing, static_cast<uint8_t>(row), left, static_cast<uint8_t>(last_column));
+    }
+    // The BIOS scroll leaves the cursor where it was.
+    drawing += attribute_sequence(devices::TextScreen::normal_attribute);
+    drawing += cursor_sequence(page_.cursor_row(), page_.cursor_column());
+    return emit(drawing);
+}
+
+WriteOutcome TerminalScreen::emit(const std::string& drawing) {
+    if (out_ == nullptr) return WriteOutcome::done;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(drawing.data());
+    const WriteOutcome outcome = out_->append(bytes, drawing.size());
+    if (shares_output_ || outcome == WriteOutcome::closed_pipe) return outcome;
+    return out_->flush();
+}
+
+}  // namespace rmkit::host

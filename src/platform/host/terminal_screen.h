@@ -1,0 +1,52 @@
+// The 80 x 25 text page as drawn on the terminal. A TextScreen follows what
+// the terminal shows, so the BIOS data area can tell where the cursor stands:
+// when standard output is the terminal, everything written passes through its
+// teletype. Cursor moves and window blanking are drawn with standard
+// sequences (CUP, SGR) into the output buffer given, so they keep their order
+// with the text around them.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include <rmkit/platform/devices/text_screen.h>
+#include "platform/host/output_buffer.h"
+
+namespace rmkit::host {
+
+class TerminalScreen {
+public:
+    // `out` is standard output's buffer when that is the terminal, a buffer on
+    // the keyboard terminal otherwise (flushed after each drawing), or null
+    // when there is no terminal to draw on.
+    TerminalScreen(OutputBuffer* out, bool shares_output) : out_(out), shares_output_(shares_output) {}
+
+    void track(const uint8_t* bytes, size_t count);
+
+    WriteOutcome set_cursor(uint8_t row, uint8_t column);
+
+    // The BIOS scroll: `lines` rows up, 0 blanking the window; the window is
+    // drawn again from the page as it now stands.
+    WriteOutcome scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                           uint8_t bottom, uint8_t right);
+
+    const devices::TextScreen& page() const { return page_; }
+
+private:
+    void paint_row(std::string& drawing, uint8_t row, uint8_t left, uint8_t right) const;
+    WriteOutcome emit(const std::string& drawing);
+
+    OutputBuffer* out_;
+    bool shares_output_;
+    devices::TextScreen page_;
+};
+
+// CUP for a 0-based row and column.
+std::string cursor_sequence(uint8_t row, uint8_t column);
+
+// SGR for a PC text attribute; 07h is the terminal's default colours.
+std::string attribute_sequence(uint8_t attribute);
+
+}  // namespace rmkit::host
