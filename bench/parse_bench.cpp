@@ -28,14 +28,29 @@ struct ParseText {
 // `set_size` entries so every parser walks the same sequence.
 struct TextSet {
     const char* name;
-    std::vector<const char*> texts;
+    std::vector<std::string> texts;
 };
+
+// Ten-digit values with the sign drawn for each, so neither the sign nor the
+// length follows a pattern a branch predictor could learn.
+std::vector<std::string> random_ten_digit_texts() {
+    constexpr std::int64_t smallest_ten_digits = 1'000'000'000;
+    std::vector<std::string> texts;
+    texts.reserve(set_size);
+    for (const std::int64_t value : uniform_values<std::int64_t>(-2'147'483'648, 2'147'483'647)) {
+        const std::int64_t magnitude = value < 0 ? -value : value;
+        const std::int64_t ten_digits = smallest_ten_digits + magnitude % (2'147'483'648 - smallest_ten_digits);
+        texts.push_back(std::to_string(value < 0 ? -ten_digits : ten_digits));
+    }
+    return texts;
+}
 
 const std::vector<TextSet>& text_sets() {
     static const std::vector<TextSet> sets{
         {"short", {"0", "7", "42", "-5", "99", "-13", "100", "8"}},
         {"10-digit", {"2147483647", "-2147483648", "1234567890", "-1000000001", "1999999999"}},
         {"blanks-signs", {"  17", "\t-12", "   +305", " \t +42", "+7", "    -2147483647"}},
+        {"random-10-digit", random_ten_digit_texts()},
     };
     return sets;
 }

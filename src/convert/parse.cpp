@@ -15,14 +15,15 @@ constexpr uint32_t last_digit = 9;
 
 int32_t cvt_parse_int(const char* text) {
     while (skipped_before_number(*text)) ++text;
-    // The minus taken and applied by selection rather than by a jump where
-    // the processor has one, as texts of mixed signs would mispredict it.
-    const bool negative = *text == '-';
-    text += negative ? 1 : 0;
+    // The minus taken as a number and applied by arithmetic, with no jump
+    // for texts of mixed signs to mispredict: a selection compiles to one.
+    const uint32_t negative = *text == '-';
+    text += negative;
     uint32_t value = 0;
     for (uint32_t digit = digit_value(*text); digit <= last_digit; digit = digit_value(*++text))
         value = value * 10u + digit;
-    return static_cast<int32_t>(negative ? 0u - value : value);
+    // Negated as two's complement does it: every bit flipped, then one added.
+    return static_cast<int32_t>((value ^ (0u - negative)) + negative);
 }
 
 }  // namespace rmkit
