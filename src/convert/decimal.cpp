@@ -4,6 +4,28 @@ namespace rmkit {
 
 namespace {
 constexpr uint32_t radix = 10;
+
+#ifdef __OPTIMIZE_SIZE__
+// Where the build optimises for size, as the DOS build does: one digit per
+// division, the places counted first so the digits can be stored from the
+// last one back. The tables and branches of the faster form below take
+// several times the bytes.
+void signed_decimal(int32_t value, char* out) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    uint32_t magnitude = value < 0 ? 0u - bits : bits;
+    if (value < 0) *out++ = '-';
+    for (uint32_t rest = magnitude; rest >= radix; rest /= radix) ++out;
+    out[1] = 0;
+    do {
+        *out-- = static_cast<char>('0' + magnitude % radix);
+        magnitude /= radix;
+    } while (magnitude != 0);
+}
+}  // namespace
+
+void cvt_dec16(int16_t value, char* out) { signed_decimal(value, out); }
+void cvt_dec32(int32_t value, char* out) { signed_decimal(value, out); }
+#else
 constexpr uint32_t radix_squared = radix * radix;                  // one pair of digits
 constexpr uint32_t four_digit_limit = radix_squared * radix_squared;
 constexpr uint32_t eight_digit_limit = four_digit_limit * four_digit_limit;
@@ -39,18 +61,6 @@ constexpr bool hundreds_exact_below_limit() {
 }
 static_assert(hundreds_exact_below_limit());
 
-// A 16-bit magnitude's hundreds. Where the build optimises for speed, by the
-// multiply above: left to the compiler, the division is a 64-bit multiply,
-// and an 8-bit magnitude, whose quotient here can only be 1, is still
-// multiplied back for its remainder. Where it optimises for size, as the DOS
-// build does, by the division, whose one instruction is the smaller.
-constexpr uint32_t magnitude_hundreds(uint32_t magnitude) {
-#ifdef __OPTIMIZE_SIZE__
-    return magnitude / radix_squared;
-#else
-    return hundreds(magnitude);
-#endif
-}
 
 // `value` (below 10,000) with no leading zeros; returns the end. The four
 // digits of its zero-padded form are stored most significant first, each one
@@ -95,7 +105,7 @@ char* four_digits(uint32_t value, char* out) {
 // value of three digits leads with a known 1.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
-    const uint32_t high = magnitude_hundreds(magnitude);
+    const uint32_t high = hundreds(magnitude);
     return two_digits(magnitude - high * radix_squared, leading_digits(high, out));
 }
 
@@ -125,8 +135,10 @@ void signed_decimal(int32_t value, char* out) {
 }  // namespace
 
 void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
+void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
+#endif
+
 // An 8-bit value has its 16-bit text; inlined, the compiler knows the range.
 void cvt_dec8(int8_t value, char* out) { cvt_dec16(value, out); }
-void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 
 }  // namespace rmkit

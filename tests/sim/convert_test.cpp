@@ -10,11 +10,11 @@
 
 #include <rmkit/convert/binary.h>
 #include <rmkit/convert/case.h>
-#include <rmkit/convert/decimal.h>
 #include <rmkit/convert/parse.h>
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/hex.h>
 #include "sim_fixture.h"
+#include "common/guarded_text.h"
 #include "common/parse_cases.h"
 
 namespace rmkit::testing {
@@ -26,19 +26,7 @@ namespace rmkit::sim::testing {
 namespace {
 
 using rmkit::testing::PrintTo;
-
-constexpr char guard = '\xEE';
-
-// Runs `convert` on a guard-filled buffer and returns the text; fails when
-// the converter wrote past `longest` bytes (text and NUL).
-template <typename Convert>
-std::string convert_guarded(Convert convert, size_t longest) {
-    std::array<char, 24> buffer;
-    buffer.fill(guard);
-    convert(buffer.data());
-    for (size_t i = longest; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], guard) << "byte " << i;
-    return std::string(buffer.data());
-}
+using rmkit::testing::convert_guarded;
 
 struct HexCase {
     uint32_t value;
@@ -73,94 +61,12 @@ TEST_F(ConvertTest, HexDigitsComeFromTheDataBlock) {
     EXPECT_EQ(hex_text({0xBEEF, 4, ""}), "beef");
 }
 
-template <typename Value>
-struct DecimalCase {
-    Value value;
-    const char* text;
-};
-
-TEST_F(ConvertTest, Dec8) {
-    constexpr DecimalCase<int8_t> cases[] = {{127, "127"}, {-1, "-1"}, {-128, "-128"}, {10, "10"},
-                                             {0, "0"},     {-10, "-10"}, {9, "9"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec8(c.value, out); }, std::strlen(c.text) + 1), c.text);
-}
-
-TEST_F(ConvertTest, Dec16) {
-    constexpr DecimalCase<int16_t> cases[] = {{32767, "32767"}, {-32768, "-32768"}, {0, "0"},
-                                              {-1, "-1"},       {10000, "10000"},   {-9999, "-9999"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec16(c.value, out); }, std::strlen(c.text) + 1), c.text);
-}
-
-TEST_F(ConvertTest, Dec32) {
-    constexpr DecimalCase<int32_t> cases[] = {{2147483647, "2147483647"},
-                                              {INT32_MIN, "-2147483648"},
-                                              {1000000, "1000000"},
-                                              {0, "0"},
-                                              {-1, "-1"},
-                                              {-1000000000, "-1000000000"},
-                                              {65536, "65536"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec32(c.value, out); }, std::strlen(c.text) + 1), c.text);
-}
-
-// 9/10, 99/100, ... up to 999999999/1000000000, each negated too, 0 and the
-// limits of each width: every place where a text gains a digit.
-std::vector<int64_t> decimal_length_boundaries() {
-    std::vector<int64_t> values = {0,
-                                   std::numeric_limits<int8_t>::min(),  std::numeric_limits<int8_t>::max(),
-                                   std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
-                                   std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    for (int64_t power = 10; power <= std::numeric_limits<int32_t>::max(); power *= 10) {
-        for (const int64_t value : {power - 1, power}) {
-            values.push_back(value);
-            values.push_back(-value);
-        }
-    }
-    return values;
-}
-
-template <typename Value>
-bool fits(int64_t value) {
-    return value >= std::numeric_limits<Value>::min() && value <= std::numeric_limits<Value>::max();
-}
-
-// Against the standard library's text, each in room for exactly its text
-// and NUL, at every width the value fits.
-TEST_F(ConvertTest, DecimalTextAtEveryLengthBoundary) {
-    for (const int64_t value : decimal_length_boundaries()) {
-        const std::string want = std::to_string(value);
-        const size_t room = want.size() + 1;
-        if (fits<int8_t>(value)) {
-            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec8(static_cast<int8_t>(value), out); }, room), want);
-        }
-        if (fits<int16_t>(value)) {
-            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec16(static_cast<int16_t>(value), out); }, room), want);
-        }
-        if (fits<int32_t>(value)) {
-            EXPECT_EQ(convert_guarded([&](char* out) { cvt_dec32(static_cast<int32_t>(value), out); }, room), want);
-        }
-    }
-}
-
-// Every 16-bit value against the standard library's text, in room for
-// exactly the text: each width's routine is compiled for its own range, and
-// every way it places digits is met with every digit.
-TEST_F(ConvertTest, DecimalTextOfEvery16BitValue) {
-    for (int32_t value = std::numeric_limits<int16_t>::min(); value <= std::numeric_limits<int16_t>::max(); ++value) {
-        const std::string want = std::to_string(value);
-        const size_t room = want.size() + 1;
-        if (fits<int8_t>(value)) {
-            ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec8(static_cast<int8_t>(value), out); }, room), want);
-        }
-        ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec16(static_cast<int16_t>(value), out); }, room), want);
-        ASSERT_EQ(convert_guarded([&](char* out) { cvt_dec32(value, out); }, room), want);
-    }
-}
-
 TEST_F(ConvertTest, Bin8) {
-    constexpr DecimalCase<uint8_t> cases[] = {
+    struct BinaryCase {
+        uint8_t value;
+        const char* text;
+    };
+    constexpr BinaryCase cases[] = {
         {0x00, "00000000"}, {0xA5, "10100101"}, {0x80, "10000000"}, {0xFF, "11111111"}, {0x01, "00000001"}};
     for (const auto& c : cases)
         EXPECT_EQ(convert_guarded([&](char* out) { cvt_bin8(c.value, out); }, 9), c.text);
