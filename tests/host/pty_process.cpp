@@ -291,4 +291,49 @@ DetachedRun run_without_terminal(const std::string& program,
     return run;
 }
 
+DetachedRun run_with_input(const std::string& program, const InputRunOptions& options,
+                           int limit_ms) {
+    int in_pipe[2];
+    int out_pipe[2];
+    int err_pipe[2];
+    ::pipe2(in_pipe, O_CLOEXEC);
+    ::pipe2(out_pipe, O_CLOEXEC);
+    ::pipe2(err_pipe, O_CLOEXEC);
+    // O_NONBLOCK belongs to the open pipe, which the program shares.
+    if (options.non_blocking) ::fcntl(in_pipe[0], F_SETFL, ::fcntl(in_pipe[0], F_GETFL) | O_NONBLOCK);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        ::dup2(in_pipe[0], STDIN_FILENO);
+        ::dup2(out_pipe[1], STDOUT_FILENO);
+        ::dup2(err_pipe[1], STDERR_FILENO);
+        for (const std::string& entry : options.environment) ::putenv(const_cast<char*>(entry.c_str()));
+        exec_program(program);
+    }
+    ::close(in_pipe[0]);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    // A program that ends before its input is all written must not end the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    const long deadline = now_ms() + limit_ms;
+    DetachedRun run;
+    for (size_t i = 0; i < options.chunks.size(); ++i) {
+        if (i > 0) {
+            const size_t before = run.out.size();
+            while (run.out.size() == before && now_ms() < deadline &&
+                   read_some(out_pipe[0], run.out, step_ms)) {
+            }
+            ::usleep(static_cast<useconds_t>(options.pause_ms) * 1000);
+        }
+        ::write(in_pipe[1], options.chunks[i].data(), options.chunks[i].size());
+    }
+    ::close(in_pipe[1]);
+    run.status = reap(pid, deadline);
+    run.out += read_to_end(out_pipe[0]);
+    run.err = read_to_end(err_pipe[0]);
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    return run;
+}
+
 }  // namespace rmkit::host::testing

@@ -91,4 +91,19 @@ DetachedRun run_without_terminal(const std::string& program,
                                  const std::vector<std::string>& arguments = {},
                                  int limit_ms = 10'000);
 
+// Runs a program with no controlling terminal, its standard input a pipe that
+// gets `chunks` one by one, each after the first once the program's standard
+// output has grown since the last (the program has flushed, as before a
+// read) and `pause_ms` more have passed; then the pipe is closed. Set
+// non-blocking before the program starts when `non_blocking`.
+// `environment` holds NAME=value entries added to the test's.
+struct InputRunOptions {
+    std::vector<std::string> chunks;
+    int pause_ms = 0;
+    bool non_blocking = false;
+    std::vector<std::string> environment;
+};
+DetachedRun run_with_input(const std::string& program, const InputRunOptions& options,
+                           int limit_ms = 10'000);
+
 }  // namespace rmkit::host::testing

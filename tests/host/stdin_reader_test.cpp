@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,9 +104,78 @@ TEST(StdinReaderDevice, PipeHeldOpenGivesTheBytesThatHaveCome) {
     const bool returned = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     ::close(ends[1]);   // lets a read that waits for the count end
     EXPECT_TRUE(returned) << "the read waited for the writer to close";
-    EXPECT_EQ(reading.get().stored, "12\n");
+    EXPECT_EQ(reading.get().stored, "12\r\n");
     ::close(ends[0]);
 }
+
+// A pipe its parent made non-blocking, its line written a while after the
+// read began: the read waits for it instead of taking EAGAIN as the end.
+TEST(StdinReaderDevice, NonBlockingPipeIsWaitedOn) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
+    StdinReader reader(posix_os(), ends[0], Source::device);
+    auto reading = std::async(std::launch::async, [&] { return read_once(reader, 64); });
+    ::usleep(200'000);
+    ASSERT_EQ(::write(ends[1], "late\n", 5), 5);
+    const bool returned = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    ::close(ends[1]);
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(reading.get().stored, "late\r\n");
+    ::close(ends[0]);
+}
+
+TEST(StdinReaderDevice, WouldBlockWaitsInPollWithoutATimeout) {
+    FakeOs os;
+    os.reads = {Step::fail(EAGAIN), Step{"x"}};
+    StdinReader reader(os, stdin_fd, Source::device);
+    EXPECT_EQ(read_once(reader, 10).stored, "x");
+    EXPECT_EQ(os.poll_timeouts, std::vector<int>{-1});
+}
+
+// Reads of pipes and files as the program sees them: `counts` are the reads
+// made, `given` what each stored.
+struct TextCase {
+    const char* name;
+    Source source;
+    devices::InputText text;
+    std::vector<Step> reads;
+    std::vector<uint16_t> counts;
+    std::vector<std::string> given;
+};
+
+const TextCase text_cases[] = {
+    {"lone_lf_as_cr_lf", Source::device, devices::InputText::dos, {Step{"12345\n"}, Step{"6\n"}},
+     {64, 64, 64}, {"12345\r\n", "6\r\n", ""}},
+    {"cr_lf_stays", Source::device, devices::InputText::dos, {Step{"a\r\nb"}}, {64}, {"a\r\nb"}},
+    {"cr_lf_split_across_reads", Source::device, devices::InputText::dos, {Step{"a\r"}, Step{"\nb"}},
+     {64, 64}, {"a\r", "\nb"}},
+    {"room_for_the_cr_alone", Source::device, devices::InputText::dos, {Step{"ab\ncd"}},
+     {3, 3, 3}, {"ab\r", "\n", "cd"}},
+    {"lone_cr_stays", Source::device, devices::InputText::dos, {Step{"a\rb"}}, {64}, {"a\rb"}},
+    {"file_across_lines", Source::file, devices::InputText::dos, {Step{"one\ntwo\n"}}, {7, 64},
+     {"one\r\ntw", "o\r\n"}},
+    {"unchanged_pipe", Source::device, devices::InputText::unchanged, {Step{"a\nb\n"}}, {64},
+     {"a\nb\n"}},
+    {"unchanged_file", Source::file, devices::InputText::unchanged, {Step{"a\n"}, Step{"\n"}}, {3},
+     {"a\n\n"}},
+    {"terminal_lines_always_dos", Source::terminal, devices::InputText::unchanged, {Step{"t\n"}},
+     {64}, {"t\r\n"}},
+};
+
+class StdinReaderText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(StdinReaderText, LinuxTextAsDosTextUnlessUnchanged) {
+    FakeOs os;
+    os.reads.assign(GetParam().reads.begin(), GetParam().reads.end());
+    StdinReader reader(os, stdin_fd, GetParam().source, GetParam().text);
+    std::vector<std::string> given;
+    for (const uint16_t count : GetParam().counts) given.push_back(read_once(reader, count).stored);
+    EXPECT_EQ(given, GetParam().given);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StdinReaderText, ::testing::ValuesIn(text_cases),
+                         rmkit::testing::case_name);
 
 struct FailureCase {
     const char* name;

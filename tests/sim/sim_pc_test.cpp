@@ -101,6 +101,13 @@ TEST_F(SimPcTest, RedirectedReadsRunLinesTogetherAndEndWithZero) {
     EXPECT_EQ(read_text(pc, 100), "");
 }
 
+TEST_F(SimPcTest, RedirectedLinuxTextReadsAsTheHostHandsItOver) {
+    pc.redirected_input("ab\r\ncd\n", devices::InputText::dos);
+    pc.redirected_input("\ne\r", devices::InputText::dos);
+    pc.redirected_input("\n", devices::InputText::dos);   // the CR before it came in the last bytes
+    EXPECT_EQ(read_text(pc, 100), "ab\r\ncd\r\n\r\ne\r\n");
+}
+
 TEST_F(SimPcTest, TranscriptKeepsTheOrderOfBothServices) {
     pc.handle_write(stdout_handle, "ab", 2);
     pc.char_out('c');

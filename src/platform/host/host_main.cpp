@@ -36,8 +36,15 @@ void run_on_host(void (*entry)(), bool needs_keyboard) {
 }
 
 void run_on_host(void (*entry)(), bool needs_keyboard, int argc, const char* const* argv) {
+    run_on_host(entry, HostOptions{.needs_keyboard = needs_keyboard}, argc, argv);
+}
+
+void run_on_host(void (*entry)(), const HostOptions& options, int argc, const char* const* argv) {
     fill_closed_standard_descriptors();
-    static HostPort port(posix_os(), needs_keyboard);
+    const char* binary = ::getenv(binary_input_variable);
+    const bool unchanged = binary != nullptr && strcmp(binary, "1") == 0;
+    static HostPort port(posix_os(), options.needs_keyboard, host_clock(),
+                         unchanged ? devices::InputText::unchanged : options.input);
     port.take_arguments(argc, argv);
     platform_install(port);
     entry();

@@ -24,12 +24,12 @@ bool is_terminal(Os& os, int fd) {
 
 }  // namespace
 
-HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock)
+HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, devices::InputText input)
     : os_(os),
       output_is_terminal_(is_terminal(os, stdout_fd)),
       output_(os, stdout_fd,
               output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
-      stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd)),
+      stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd), input),
       modes_(os),
       hardware_(clock) {
     // A reader that leaves shows up as EPIPE on the write, a file grown to

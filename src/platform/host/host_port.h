@@ -37,8 +37,10 @@ public:
     // When `needs_keyboard` and there is none, the program ends at once with
     // one line on standard error and exit_no_terminal, so a program that
     // cannot take keys fails before it writes anything. The devices keep
-    // time by `clock`.
-    HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock());
+    // time by `clock`; standard input not from a terminal comes as `input`
+    // says (see StdinReader).
+    HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock(),
+             devices::InputText input = devices::InputText::dos);
 
     // The command tail from the program's arguments (see join_arguments); a
     // line longer than DOS passes is cut, with one line on standard error.

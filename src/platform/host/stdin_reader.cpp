@@ -7,16 +7,21 @@
 namespace rmkit::host {
 
 namespace {
-constexpr uint8_t carriage_return = 0x0D;
-constexpr uint8_t line_feed = 0x0A;
 // Linux keeps at most 4095 characters and the LF of one edited line.
 constexpr size_t max_line = 4096;
+constexpr int wait_forever = -1;
 
-// One read, retried after EINTR; an error counts as end of input.
+// One read, retried after EINTR; on a descriptor set non-blocking, a wait
+// until bytes come (or its end). An error counts as end of input.
 size_t read_once(Os& os, int fd, uint8_t* bytes, size_t count) {
     for (;;) {
         const ssize_t got = os.read(fd, bytes, count);
         if (got >= 0) return static_cast<size_t>(got);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd entry{fd, POLLIN, 0};
+            if (os.poll(&entry, 1, wait_forever) < 0 && errno != EINTR) return 0;
+            continue;
+        }
         if (errno != EINTR) return 0;
     }
 }
@@ -33,48 +38,49 @@ StdinReader::Source StdinReader::source_of(Os& os, int fd) {
 uint16_t StdinReader::read(uint8_t* storage, uint16_t count) {
     if (count == 0) return 0;   // nothing asked for: no line is waited for either
     switch (source_) {
-    case Source::terminal: return read_terminal(storage, count);
-    case Source::file: return read_file(storage, count);
-    case Source::device: return read_device(storage, count);
+    case Source::terminal:
+        if (!holds_line()) read_line();
+        return static_cast<uint16_t>(hand_over(storage, count));
+    case Source::device:
+        // The bytes that have come, as DOS hands over a device's: waiting for
+        // the count to fill could wait forever on a pipe whose writer pauses.
+        if (!holds_line()) read_held(count);
+        return static_cast<uint16_t>(hand_over(storage, count));
+    case Source::file: {
+        // A read of a file takes the whole count unless the file ends first;
+        // a short read (a signal) is not the end, so keep reading.
+        size_t filled = 0;
+        while (filled < count && (holds_line() || read_held(count - filled))) {
+            filled += hand_over(storage + filled, count - filled);
+        }
+        return static_cast<uint16_t>(filled);
+    }
     }
     return 0;
 }
 
-void StdinReader::read_line() {
-    line_.resize(max_line);
-    const size_t got = read_once(os_, fd_, line_.data(), line_.size());
-    line_.resize(got);
+void StdinReader::read_line() { read_held(max_line); }
+
+bool StdinReader::read_held(size_t count) {
+    held_.resize(count);
+    held_.resize(read_once(os_, fd_, held_.data(), count));
     taken_ = 0;
-    if (got > 0 && line_.back() == line_feed) {
-        line_.back() = carriage_return;
-        line_.push_back(line_feed);
+    return !held_.empty();
+}
+
+size_t StdinReader::hand_over(uint8_t* storage, size_t room) {
+    const uint8_t* from = held_.data() + taken_;
+    const size_t left = held_.size() - taken_;
+    // The console's line ends as DOS gives it, whatever the option says.
+    if (text_ == devices::InputText::unchanged && !is_terminal()) {
+        const size_t given = std::min(room, left);
+        std::copy_n(from, given, storage);
+        taken_ += given;
+        return given;
     }
-}
-
-uint16_t StdinReader::read_terminal(uint8_t* storage, uint16_t count) {
-    if (!holds_line()) read_line();
-    const size_t given = std::min<size_t>(count, line_.size() - taken_);
-    std::copy_n(line_.begin() + static_cast<ptrdiff_t>(taken_), given, storage);
-    taken_ += given;
-    return static_cast<uint16_t>(given);
-}
-
-uint16_t StdinReader::read_device(uint8_t* storage, uint16_t count) {
-    // The bytes that have come, as DOS hands over a device's: waiting for the
-    // count to fill could wait forever on a pipe whose writer pauses.
-    return static_cast<uint16_t>(read_once(os_, fd_, storage, count));
-}
-
-uint16_t StdinReader::read_file(uint8_t* storage, uint16_t count) {
-    // A read of a file takes the whole count unless the file ends first; a
-    // short read (a signal) is not the end, so keep reading.
-    size_t filled = 0;
-    while (filled < count) {
-        const size_t got = read_once(os_, fd_, storage + filled, count - filled);
-        if (got == 0) break;
-        filled += got;
-    }
-    return static_cast<uint16_t>(filled);
+    const devices::Expansion done = expander_.expand(from, left, storage, room);
+    taken_ += done.taken;
+    return done.given;
 }
 
 }  // namespace rmkit::host

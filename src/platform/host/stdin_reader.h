@@ -3,8 +3,11 @@
 // bytes of it, and keeps the rest of the line for the next reads. From a pipe
 // or another device a read hands over what has arrived, at most `count`
 // bytes, waiting only while nothing has. From a regular file a read takes up
-// to `count` bytes, across lines, until the end of the file. A failing read
-// gives 0 bytes.
+// to `count` bytes, across lines, until the end of the file. Input from a
+// pipe, device or file is Linux text handed over as DOS text (each LF that
+// no CR comes before as CR LF) unless it is to pass unchanged. A descriptor
+// its parent made non-blocking is waited on as a blocking one. A failing
+// read gives 0 bytes.
 #pragma once
 
 #include <stddef.h>
@@ -12,6 +15,7 @@
 
 #include <vector>
 
+#include <rmkit/platform/devices/line_feeds.h>
 #include "platform/host/os.h"
 
 namespace rmkit::host {
@@ -23,25 +27,29 @@ public:
     // What standard input is: the terminal, a regular file or anything else.
     static Source source_of(Os& os, int fd);
 
-    StdinReader(Os& os, int fd, Source source) : os_(os), fd_(fd), source_(source) {}
+    StdinReader(Os& os, int fd, Source source,
+                devices::InputText text = devices::InputText::dos)
+        : os_(os), fd_(fd), source_(source), text_(text) {}
 
     bool is_terminal() const { return source_ == Source::terminal; }
 
-    // Bytes of a terminal line are still waiting: the next read needs no new line.
-    bool holds_line() const { return taken_ < line_.size(); }
+    // Bytes already read are still waiting: from a terminal, the next read
+    // needs no new line.
+    bool holds_line() const { return taken_ < held_.size(); }
 
     uint16_t read(uint8_t* storage, uint16_t count);
 
 private:
-    uint16_t read_terminal(uint8_t* storage, uint16_t count);
-    uint16_t read_device(uint8_t* storage, uint16_t count);
-    uint16_t read_file(uint8_t* storage, uint16_t count);
     void read_line();
+    bool read_held(size_t count);
+    size_t hand_over(uint8_t* storage, size_t room);
 
     Os& os_;
     int fd_;
     Source source_;
-    std::vector<uint8_t> line_;
+    devices::InputText text_;
+    devices::LineFeedExpander expander_;
+    std::vector<uint8_t> held_;   // read from the descriptor, not handed over yet
     size_t taken_ = 0;
 };
 

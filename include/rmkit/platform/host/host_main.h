@@ -9,9 +9,22 @@
 // program ends with exit_write_error, as any output that cannot be written.
 #pragma once
 
+#include <rmkit/platform/devices/line_feeds.h>
 #include <rmkit/platform/host/exit_status.h>
 
 namespace rmkit::host {
+
+// Standard input not from a terminal passes unchanged, for any program, while
+// this environment variable is set to 1.
+inline constexpr const char* binary_input_variable = "RMKIT_BINARY_INPUT";
+
+struct HostOptions {
+    bool needs_keyboard = false;
+    // How standard input from a pipe or a file reaches the program: as DOS
+    // text (a line ending in LF alone ends in CR LF, so con_read_line ends it
+    // there) or byte for byte, for binary input.
+    devices::InputText input = devices::InputText::dos;
+};
 
 // A program that reads no command line.
 [[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard);
@@ -21,6 +34,9 @@ namespace rmkit::host {
 // error when cut).
 [[noreturn]] void run_on_host(void (*entry)(), bool needs_keyboard, int argc,
                               const char* const* argv);
+
+[[noreturn]] void run_on_host(void (*entry)(), const HostOptions& options, int argc = 0,
+                              const char* const* argv = nullptr);
 
 // For a program that takes no arguments, before it runs: `--help` writes
 // `usage` on standard output and ends with status 0; any other argument

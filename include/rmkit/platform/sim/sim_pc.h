@@ -45,8 +45,11 @@ public:
     void type_when_waited(KeyCode key);
     // One line typed at the console (without its Enter).
     void console_input(std::string line);
-    // Standard input becomes a file holding these bytes (appended on each call).
-    void redirected_input(std::string bytes);
+    // Standard input becomes a file holding these bytes (appended on each
+    // call), byte for byte, or with InputText::dos as Linux text reaches a
+    // program on the host (each LF that no CR comes before as CR LF).
+    void redirected_input(std::string bytes,
+                          devices::InputText text = devices::InputText::unchanged);
     void set_flags(uint16_t flags) { flags_ = flags; }
 
     // --- Record ---
