@@ -1,12 +1,19 @@
 # Installs the toolkit so other CMake projects can use find_package(rmkit):
 # rmkit::rmkit (the core), rmkit::devices (the device models), rmkit::sim
-# (the simulated PC) and rmkit::host (the Linux terminal provider), each
-# with its public headers under include/rmkit.
+# (the simulated PC), rmkit::host (the Linux terminal provider) and, where
+# Unicorn was found, rmkit::emu (.COM programs on the simulated PC's CPU
+# emulator) with rmkit-run, each with its public headers under include/rmkit.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+set(installed_libraries rmkit_core rmkit_devices rmkit_sim rmkit_host)
+if(TARGET rmkit_emu)
+  list(APPEND installed_libraries rmkit_emu)
+  install(TARGETS rmkit-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 set(RMKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmkit)
-install(TARGETS rmkit_core rmkit_devices rmkit_sim rmkit_host EXPORT rmkitTargets
+install(TARGETS ${installed_libraries} EXPORT rmkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -21,5 +28,6 @@ configure_package_config_file(cmake/rmkitConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfig.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/RmkitUnicorn.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   DESTINATION ${RMKIT_CMAKE_DIR})

@@ -29,6 +29,10 @@ public:
     // the mapping.
     void map_live(uint16_t segment, uint8_t* bytes, uint32_t length);
 
+    // The megabyte itself, without the live region: the memory a CPU
+    // emulator runs a program in, so that what it writes is read here.
+    uint8_t* bytes() { return ram_.get(); }
+
 private:
     // Where the byte at `linear_address` is kept, found with one compare:
     // unsigned, an address below the live region's base comes out huge.

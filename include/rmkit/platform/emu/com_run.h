@@ -1,0 +1,123 @@
+// A DOS .COM program run on a CPU emulator inside the simulated PC: every
+// service the binary asks for (INT 21h, 16h, 10h, 1Ah, IN and OUT, CLI,
+// STI, PUSHF, POPF, reads of the BIOS data area) becomes that SimPc's own
+// platform call, so the key script, standard input, costs, virtual time,
+// devices and call log are the simulated PC's, and the binary's run can be
+// held against the source's run call for call.
+#pragma once
+
+#include <stdint.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rmkit/platform/sim/call_log.h>
+#include <rmkit/platform/sim/sim_pc.h>
+
+namespace rmkit::emu {
+
+// How a run ended.
+enum class RunEnd : uint8_t {
+    terminated,   // INT 21h function 4Ch, or INT 20h anywhere but at PSP:0000
+    returned,     // a plain RET reached PSP:0000 and its INT 20h
+    stalled,      // waited for a key or a line the script never gives
+    past_limit,   // ran past its limit of instructions or virtual time
+    fault,        // see ComRun::fault
+};
+
+// What went wrong in a run that ended with RunEnd::fault.
+enum class Fault : uint8_t {
+    none,
+    exception,         // divide error or another processor exception
+    unsupported,       // an INT or a function of one that the runner does not provide
+    outside_image,     // execution left the loaded image
+    outside_segment,   // a write outside the program's 64 KiB segment
+    refused,           // the file is no .COM program; nothing ran
+};
+
+// The largest .COM DOS loads: the segment less the prefix and a stack word.
+inline constexpr size_t max_com_bytes = 0xFF00;
+
+// A range of linear addresses [begin, end) the program may write outside
+// its segment, such as text video memory (B8000h-B8FA0h).
+struct WritableRange {
+    uint32_t begin;
+    uint32_t end;
+};
+
+struct ComOptions {
+    // Where DOS puts the program segment prefix; DOSBox's own choice for the
+    // first program, so a program that shows its segment gives DOSBox's bytes.
+    uint16_t psp_segment = 0x0192;
+    // Virtual time each instruction takes, on top of each service's cost:
+    // about an early 386 running compiled code.
+    uint64_t ns_per_instruction = 1000;
+    uint64_t instruction_limit = 200'000'000;
+    std::vector<WritableRange> writable;
+    // Count instructions per function of the program's ELF image (the .elf
+    // that rmkit_add_dos_program keeps next to the .COM); empty: no counts.
+    std::filesystem::path symbols;
+};
+
+// Instructions run inside one function of the program, callees not included.
+struct FunctionCount {
+    std::string name;
+    uint64_t instructions = 0;
+    uint64_t entries = 0;   // times execution reached its first instruction
+};
+
+struct ComRun {
+    std::string out;   // bytes written to standard output (char_out's among them)
+    std::string err;   // bytes written to standard error
+    std::optional<uint8_t> exit_status;   // set when the program ended through DOS
+    RunEnd end = RunEnd::fault;
+    Fault fault = Fault::none;
+    // One line saying how a run that did not end through DOS ended, with
+    // CS:IP ("divide error at 0192:0345"); empty otherwise.
+    std::string message;
+    std::vector<sim::Call> calls;   // the simulated PC's log of the binary's services
+    uint64_t instructions = 0;
+    std::vector<FunctionCount> functions;   // with ComOptions::symbols, most instructions first
+};
+
+// Why a file cannot be run as a .COM program, or nullopt when it can.
+// `image` receives its bytes.
+std::optional<std::string> load_com(const std::filesystem::path& path, std::vector<uint8_t>& image);
+
+// Runs a .COM image (1 to 65,280 bytes) on `pc`, with pc.config()'s command
+// line as its command tail. The pc's record keeps the run's output and log.
+ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc,
+                     const ComOptions& options = {});
+
+// The same for a file; one that is no .COM gives RunEnd::fault with
+// Fault::refused and the reason in message, before anything runs.
+ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptions& options = {});
+
+// The keys of a run: each typed when the program next waits for one.
+// Standard input is the console with no lines typed unless `stdin_bytes`
+// is given, which redirects it from a file of those bytes.
+ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
+               const std::vector<KeyCode>& keys, std::optional<std::string> stdin_bytes = {},
+               const ComOptions& options = {});
+
+// The exit status rmkit-run gives for a run: the program's own when it ended
+// through DOS, else one of the runner's below.
+inline constexpr int status_refused = 66;   // no .COM program
+inline constexpr int status_exception = 200;
+inline constexpr int status_unsupported = 201;
+inline constexpr int status_outside_image = 202;
+inline constexpr int status_outside_segment = 203;
+inline constexpr int status_past_limit = 204;
+inline constexpr int status_stalled = 205;
+int exit_status_of(const ComRun& run);
+
+// The calls of a simulated run of the program's source that a binary's run
+// can show too: the platform calls a .COM makes with INT, IN, OUT, CLI,
+// STI, PUSHF or a read of segment 40h (a binary reads its memory, its data
+// segment and its command tail, and pauses, without any).
+std::vector<sim::Call> observable_calls(const std::vector<sim::Call>& calls);
+
+}  // namespace rmkit::emu

@@ -1,0 +1,95 @@
+#include <rmkit/platform/emu/com_run.h>
+
+#include <errno.h>
+#include <string.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/emu/machine.h"
+
+namespace rmkit::emu {
+
+std::optional<std::string> load_com(const std::filesystem::path& path, std::vector<uint8_t>& image) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return path.string() + " is a directory";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path.string() + " cannot be read: " + strerror(errno);
+    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return path.string() + " cannot be read";
+    if (image.empty()) return path.string() + " is empty";
+    if (image.size() > max_com_bytes) {
+        return path.string() + " holds " + std::to_string(image.size()) +
+               " bytes, more than the 65,280 of a .COM program";
+    }
+    // DOS runs a file that starts with this signature as an .EXE, whatever its name.
+    if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z')
+        return path.string() + " is an .EXE program (it starts with MZ), not a .COM";
+    return std::nullopt;
+}
+
+ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
+    return detail::Machine{image, pc, options}.run();
+}
+
+ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptions& options) {
+    std::vector<uint8_t> image;
+    if (std::optional<std::string> refused = load_com(path, image)) {
+        ComRun run;
+        run.end = RunEnd::fault;
+        run.fault = Fault::refused;
+        run.message = std::move(*refused);
+        return run;
+    }
+    return run_com_image({image.data(), image.size()}, pc, options);
+}
+
+ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
+               const std::vector<KeyCode>& keys, std::optional<std::string> stdin_bytes,
+               const ComOptions& options) {
+    sim::SimPc pc{config};
+    for (const KeyCode key : keys) pc.type_when_waited(key);
+    if (stdin_bytes) pc.redirected_input(std::move(*stdin_bytes));
+    return run_com(path, pc, options);
+}
+
+int exit_status_of(const ComRun& run) {
+    switch (run.end) {
+    case RunEnd::terminated:
+    case RunEnd::returned:
+        return run.exit_status.value_or(0);
+    case RunEnd::stalled:
+        return status_stalled;
+    case RunEnd::past_limit:
+        return status_past_limit;
+    case RunEnd::fault:
+        break;
+    }
+    switch (run.fault) {
+    case Fault::refused: return status_refused;
+    case Fault::unsupported: return status_unsupported;
+    case Fault::outside_image: return status_outside_image;
+    case Fault::outside_segment: return status_outside_segment;
+    case Fault::exception:
+    case Fault::none: break;
+    }
+    return status_exception;
+}
+
+std::vector<sim::Call> observable_calls(const std::vector<sim::Call>& calls) {
+    std::vector<sim::Call> seen;
+    for (const sim::Call& call : calls) {
+        switch (call.op) {
+        case sim::Op::mem_byte:
+        case sim::Op::data_segment:
+        case sim::Op::command_tail:
+        case sim::Op::io_pause:
+            break;
+        default:
+            seen.push_back(call);
+        }
+    }
+    return seen;
+}
+
+}  // namespace rmkit::emu

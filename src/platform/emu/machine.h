@@ -1,0 +1,86 @@
+// The 16-bit processor a .COM runs on (Unicorn, real mode) wired to a
+// simulated PC: its megabyte is the SimPc's memory, page 0 (the vector table
+// and the BIOS data area) answers through the SimPc, and every INT, IN, OUT
+// and interrupt-flag instruction reaches the SimPc's services.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicorn/unicorn.h>
+
+#include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/emu/function_table.h>
+
+namespace rmkit::emu::detail {
+
+// Real mode: where segment:offset lies.
+constexpr uint32_t linear_of(uint16_t segment, uint32_t offset) {
+    return (uint32_t{segment} << 4) + offset;
+}
+
+class Machine {
+public:
+    Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    ComRun run();
+
+    // --- for the hooks and the services ---
+    uint16_t reg(int id) const;
+    void set_reg(int id, uint16_t value);
+    void set_flag(uint32_t mask, bool on);
+    uint8_t* bytes_at(uint16_t segment, uint16_t offset) { return ram_ + linear_of(segment, offset); }
+    sim::SimPc& pc() { return pc_; }
+    // Ends the run at the instruction now running; the first ending counts.
+    void end_with(RunEnd end, Fault fault, std::string message);
+    // The run ended inside a SimPc service (terminate or a stall).
+    void end_from_pc();
+    // "1234:0100", the instruction running.
+    std::string where() const;
+    bool ended() const { return end_.has_value(); }
+    uint32_t psp_linear() const { return psp_linear_; }
+    // Standard handles a program made into copies of others (INT 21h 46h).
+    uint16_t resolve_handle(uint16_t handle) const;
+    void duplicate_handle(uint16_t from, uint16_t to);
+
+    void on_code(uint32_t address);
+    void on_interrupt(uint32_t number);
+    uint64_t on_page0_read(uint64_t offset, unsigned size);
+    void on_page0_write(uint64_t offset);
+    void on_write_outside(uint64_t address);
+    uint32_t on_port_in(uint32_t port, int size);
+    void on_port_out(uint32_t port, int size, uint32_t value);
+
+private:
+    void check(uc_err result, const char* what) const;
+    void load(std::basic_string_view<uint8_t> image);
+    void watch_writes_outside();
+    void count_function(uint32_t offset);
+    void interrupt_flag_instruction(uint32_t address);
+
+    sim::SimPc& pc_;
+    const ComOptions& options_;
+    uc_engine* uc_ = nullptr;
+    uint8_t* ram_;
+    uint32_t psp_linear_;
+    uint32_t image_begin_;
+    uint32_t image_end_;
+    uint64_t instructions_ = 0;
+    uint32_t current_ = 0;   // linear address of the instruction running
+    std::optional<RunEnd> end_;
+    Fault fault_ = Fault::none;
+    std::string message_;
+    std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
+    std::optional<FunctionTable> functions_;
+    std::vector<FunctionCount> counts_;
+};
+
+}  // namespace rmkit::emu::detail

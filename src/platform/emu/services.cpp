@@ -1,0 +1,192 @@
+#include "platform/emu/services.h"
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/emu/machine.h"
+#include <rmkit/platform/pc_map.h>
+
+namespace rmkit::emu::detail {
+
+namespace {
+
+// INT 21h functions, in AH.
+constexpr uint8_t dos_char_out = 0x02;
+constexpr uint8_t dos_handle_read = 0x3F;
+constexpr uint8_t dos_handle_write = 0x40;
+constexpr uint8_t dos_force_duplicate = 0x46;
+constexpr uint8_t dos_terminate = 0x4C;
+// INT 16h, 10h and 1Ah functions, in AH.
+constexpr uint8_t kbd_read = 0x00;
+constexpr uint8_t kbd_status = 0x01;
+constexpr uint8_t video_set_cursor = 0x02;
+constexpr uint8_t video_get_cursor = 0x03;
+constexpr uint8_t video_scroll_up = 0x06;
+constexpr uint8_t time_read_ticks = 0x00;
+
+constexpr uint16_t cursor_shape = 0x0607;   // the colour adapter's underline cursor
+constexpr uint32_t carry_flag = 0x0001;
+constexpr uint32_t zero_flag = 0x0040;
+constexpr uint32_t segment_bytes = 0x10000;
+
+uint8_t high(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
+uint8_t low(uint16_t word) { return static_cast<uint8_t>(word); }
+uint16_t word_of(uint8_t high_byte, uint8_t low_byte) {
+    return static_cast<uint16_t>((high_byte << 8) | low_byte);
+}
+
+void not_provided(Machine& machine, uint8_t number, std::optional<uint8_t> function) {
+    char text[64];
+    if (function) {
+        snprintf(text, sizeof text, "INT %02Xh function %02Xh is not provided (at ", number, *function);
+    } else {
+        snprintf(text, sizeof text, "INT %02Xh is not provided (at ", number);
+    }
+    machine.end_with(RunEnd::fault, Fault::unsupported, text + machine.where() + ")");
+}
+
+void handle_read(Machine& machine) {
+    const uint16_t handle = machine.reg(UC_X86_REG_BX);
+    const uint16_t count = machine.reg(UC_X86_REG_CX);
+    const uint16_t segment = machine.reg(UC_X86_REG_DS);
+    const uint16_t offset = machine.reg(UC_X86_REG_DX);
+    const uint32_t begin = linear_of(segment, offset);
+    const uint32_t segment_begin = machine.psp_linear();
+    if (begin < segment_begin || begin + count > segment_begin + segment_bytes) {
+        machine.end_with(RunEnd::fault, Fault::outside_segment,
+                         "a read of standard input into memory outside the program's segment, at " +
+                             machine.where());
+        return;
+    }
+    const uint16_t result =
+        machine.pc().handle_read(machine.resolve_handle(handle), machine.bytes_at(segment, offset), count);
+    machine.set_reg(UC_X86_REG_AX, result);
+    machine.set_flag(carry_flag, machine.resolve_handle(handle) != stdin_handle);
+}
+
+void handle_write(Machine& machine) {
+    const uint16_t handle = machine.reg(UC_X86_REG_BX);
+    const uint16_t count = machine.reg(UC_X86_REG_CX);
+    const uint16_t segment = machine.reg(UC_X86_REG_DS);
+    const uint16_t offset = machine.reg(UC_X86_REG_DX);
+    // The bytes wrap at the segment's end, as the offset does.
+    std::vector<uint8_t> bytes(count);
+    for (uint16_t i = 0; i < count; ++i)
+        bytes[i] = *machine.bytes_at(segment, static_cast<uint16_t>(offset + i));
+    machine.pc().handle_write(machine.resolve_handle(handle), bytes.data(), count);
+    machine.set_reg(UC_X86_REG_AX, count);
+    machine.set_flag(carry_flag, false);
+}
+
+void dos(Machine& machine) {
+    const uint16_t ax = machine.reg(UC_X86_REG_AX);
+    switch (high(ax)) {
+    case dos_char_out: {
+        const uint8_t character = low(machine.reg(UC_X86_REG_DX));
+        machine.pc().char_out(character);
+        machine.set_reg(UC_X86_REG_AX, word_of(high(ax), character));
+        return;
+    }
+    case dos_handle_read:
+        handle_read(machine);
+        return;
+    case dos_handle_write:
+        handle_write(machine);
+        return;
+    case dos_force_duplicate:
+        machine.duplicate_handle(machine.reg(UC_X86_REG_BX), machine.reg(UC_X86_REG_CX));
+        machine.set_flag(carry_flag, false);
+        return;
+    case dos_terminate:
+        machine.pc().terminate(low(ax));
+    default:
+        not_provided(machine, 0x21, high(ax));
+    }
+}
+
+void keyboard(Machine& machine) {
+    const uint8_t function = high(machine.reg(UC_X86_REG_AX));
+    switch (function) {
+    case kbd_read:
+        machine.set_reg(UC_X86_REG_AX, machine.pc().key_read().value);
+        return;
+    case kbd_status: {
+        const bool ready = machine.pc().key_ready();
+        if (ready) machine.set_reg(UC_X86_REG_AX, machine.pc().keys().front().value);
+        machine.set_flag(zero_flag, !ready);
+        return;
+    }
+    default:
+        not_provided(machine, 0x16, function);
+    }
+}
+
+void video(Machine& machine) {
+    const uint16_t ax = machine.reg(UC_X86_REG_AX);
+    const uint16_t bx = machine.reg(UC_X86_REG_BX);
+    const uint16_t cx = machine.reg(UC_X86_REG_CX);
+    const uint16_t dx = machine.reg(UC_X86_REG_DX);
+    switch (high(ax)) {
+    case video_set_cursor:
+        machine.pc().cursor_set(high(bx), high(dx), low(dx));
+        return;
+    case video_get_cursor: {
+        // The BIOS answers from the page's cursor word in its data area.
+        if (high(bx) >= pc::text_pages) {
+            machine.set_reg(UC_X86_REG_DX, 0);
+        } else {
+            const auto word = static_cast<uint16_t>(pc::bda_cursor_column + high(bx) * pc::bda_cursor_word_bytes);
+            const uint8_t column = machine.pc().bda_byte(word);
+            const uint8_t row = machine.pc().bda_byte(static_cast<uint16_t>(word + 1));
+            machine.set_reg(UC_X86_REG_DX, word_of(row, column));
+        }
+        machine.set_reg(UC_X86_REG_CX, cursor_shape);
+        return;
+    }
+    case video_scroll_up:
+        machine.pc().window_blank(low(ax), high(bx), high(cx), low(cx), high(dx), low(dx));
+        return;
+    default:
+        not_provided(machine, 0x10, high(ax));
+    }
+}
+
+void time_of_day(Machine& machine) {
+    const uint8_t function = high(machine.reg(UC_X86_REG_AX));
+    if (function != time_read_ticks) {
+        not_provided(machine, 0x1A, function);
+        return;
+    }
+    const uint32_t ticks = machine.pc().bda_dword(pc::bda_tick_count);
+    const uint8_t midnight = machine.pc().bda_byte(pc::bda_midnight_flag);
+    machine.set_reg(UC_X86_REG_CX, static_cast<uint16_t>(ticks >> 16));
+    machine.set_reg(UC_X86_REG_DX, static_cast<uint16_t>(ticks));
+    machine.set_reg(UC_X86_REG_AX, midnight);
+}
+
+}  // namespace
+
+void serve_interrupt(Machine& machine, uint8_t number) {
+    switch (number) {
+    case 0x20:
+        machine.pc().terminate(0);
+    case 0x21:
+        dos(machine);
+        return;
+    case 0x16:
+        keyboard(machine);
+        return;
+    case 0x10:
+        video(machine);
+        return;
+    case 0x1A:
+        time_of_day(machine);
+        return;
+    default:
+        not_provided(machine, number, std::nullopt);
+    }
+}
+
+}  // namespace rmkit::emu::detail
