@@ -17,7 +17,7 @@ sim::SimConfig config_for(uint16_t data_segment) {
 // What a DOS run's redirected standard output holds; standard error goes to
 // the screen there.
 SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
-    return SimRun{pc.handle_output(stdout_handle), result.exit_status};
+    return SimRun{pc.handle_output(stdout_handle), result.exit_status, pc.calls()};
 }
 }  // namespace
 
@@ -40,6 +40,13 @@ SimRun sim_args(const std::string& command_line) {
     config.command_line = command_line;
     sim::SimPc pc{config};
     const sim::RunResult result = sim::run_program(pc, [] { args_main(); });
+    return finish(pc, result);
+}
+
+SimRun sim_keys(const std::vector<KeyCode>& keys) {
+    sim::SimPc pc;
+    for (const KeyCode key : keys) pc.type_when_waited(key);
+    const sim::RunResult result = sim::run_program(pc, keys_main);
     return finish(pc, result);
 }
 

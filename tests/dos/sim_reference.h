@@ -9,12 +9,14 @@
 #include <vector>
 
 #include <rmkit/platform/port.h>
+#include <rmkit/platform/sim/call_log.h>
 
 namespace rmkit::dostest {
 
 struct SimRun {
     std::string output;
     std::optional<uint8_t> exit_status;
+    std::vector<sim::Call> calls;
 };
 
 // The pager with these keys typed, one per wait.
@@ -25,5 +27,8 @@ SimRun sim_conformance(uint16_t data_segment);
 
 // The args example with this command tail.
 SimRun sim_args(const std::string& command_line);
+
+// The keys example with these keys typed, one per wait.
+SimRun sim_keys(const std::vector<KeyCode>& keys);
 
 }  // namespace rmkit::dostest

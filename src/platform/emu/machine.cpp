@@ -155,8 +155,10 @@ void Machine::check(uc_err result, const char* what) const {
 }
 
 void Machine::load(std::basic_string_view<uint8_t> image) {
+    // As DOS does, only the prefix and the image are written: the rest of
+    // the segment holds what the memory held.
     uint8_t* psp = ram_ + psp_linear_;
-    memset(psp, 0, segment_bytes);
+    memset(psp, 0, com_start);
     psp[0] = opcode_int;
     psp[1] = 0x20;
     psp[psp_memory_end] = static_cast<uint8_t>(first_segment_past_memory);
@@ -168,6 +170,8 @@ void Machine::load(std::basic_string_view<uint8_t> image) {
     const CommandTail tail = command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());
     memcpy(psp + pc::psp_command_tail, &tail, sizeof tail);
     memcpy(psp + com_start, image.data(), image.size());
+    psp[start_sp] = 0;
+    psp[start_sp + 1] = 0;
 
     for (const int segment : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
         set_reg(segment, options_.psp_segment);
@@ -391,6 +395,9 @@ void Machine::on_port_out(uint32_t port, int size, uint32_t value) {
 
 ComRun Machine::run() {
     const uc_err result = uc_emu_start(uc_, image_begin_, memory_end + 1, 0, 0);
+    // The emulator reports an undefined opcode itself instead of raising INT 6.
+    if (!end_ && result == UC_ERR_INSN_INVALID)
+        end_with(RunEnd::fault, Fault::exception, "invalid opcode (INT 06h) at " + where());
     if (!end_) {
         end_with(RunEnd::fault, Fault::exception,
                  std::string("the processor stopped (") + uc_strerror(result) + ") at " + where());

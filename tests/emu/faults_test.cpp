@@ -1,0 +1,242 @@
+// The runner on programs of a few instructions: the services it answers
+// through the simulated PC, the ways a run ends, and each fault it reports
+// with CS:IP instead of hanging or crashing.
+#include <gtest/gtest.h>
+#include <stdint.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/emu/com_run.h>
+
+namespace rmkit::emu {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using sim::Op;
+
+// exit with status 5: mov ax, 4C05h / int 21h
+const Bytes exit_5 = {0xB8, 0x05, 0x4C, 0xCD, 0x21};
+
+Bytes then(Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+ComRun run_bytes(const Bytes& image, const ComOptions& options = {}, sim::SimConfig config = {}) {
+    sim::SimPc pc{config};
+    return run_com_image({image.data(), image.size()}, pc, options);
+}
+
+std::vector<std::string> texts_of(const std::vector<sim::Call>& calls) {
+    std::vector<std::string> texts;
+    for (const sim::Call& call : calls) texts.push_back(call_text(call));
+    return texts;
+}
+
+TEST(ComRunServices, OutputGoesToItsHandleAndEachServiceIsTheSimulatedPcsCall) {
+    const Bytes image = {
+        0xB4, 0x02, 0xB2, 'A', 0xCD, 0x21,                     // 0100 fn 02h 'A'
+        0xB4, 0x40, 0xBB, 0x02, 0x00, 0xB9, 0x02, 0x00,        // 0106 fn 40h, handle 2, 2 bytes
+        0xBA, 0x1E, 0x01, 0xCD, 0x21,                          //      from 011Eh
+        0xFA, 0xE4, 0x61, 0xE6, 0x70, 0xFB,                    // 0113 cli, in al,61h, out 70h,al, sti
+        0xB8, 0x05, 0x4C, 0xCD, 0x21,                          // 0119 exit 5
+        'h', 'i',                                              // 011E
+    };
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, 5);
+    EXPECT_EQ(run.out, "A");
+    EXPECT_EQ(run.err, "hi");
+    EXPECT_EQ(texts_of(run.calls),
+              (std::vector<std::string>{"char_out 0041", "handle_write 0002 0002 -> 0002",
+                                        "interrupts_off", "port_in 0061 -> 0010",
+                                        "port_out 0070 0010", "interrupts_on", "terminate 0005"}));
+}
+
+TEST(ComRunServices, ReadsOfTheBiosDataAreaAskTheSimulatedPc) {
+    // mov ax,40h / mov es,ax / mov eax,es:[6Ch] / mov al,es:[50h], then exit
+    const Bytes image = then({0xB8, 0x40, 0x00, 0x8E, 0xC0, 0x26, 0x66, 0xA1, 0x6C, 0x00,
+                              0x26, 0xA0, 0x50, 0x00},
+                             exit_5);
+    const ComRun run = run_bytes(image);
+    ASSERT_EQ(run.calls.size(), 3u);
+    EXPECT_EQ(run.calls[0].op, Op::bda_dword);
+    EXPECT_EQ(run.calls[0].args[0], 0x6C);
+    EXPECT_GT(run.calls[0].result, 0u);   // the morning's ticks
+    EXPECT_EQ(call_text(run.calls[1]), "bda_byte 0050 -> 0000");
+}
+
+TEST(ComRunServices, TheCommandTailIsInThePrefix) {
+    // mov al,[80h] / mov ah,4Ch / int 21h: exits with the tail's length
+    const Bytes image = {0xA0, 0x80, 0x00, 0xB4, 0x4C, 0xCD, 0x21};
+    sim::SimConfig config;
+    config.command_line = " one two";
+    EXPECT_EQ(run_bytes(image, {}, config).exit_status, 8);
+}
+
+TEST(ComRunServices, AReturnReachesTheIntAtThePrefixsStart) {
+    const ComRun run = run_bytes({0xC3});
+    EXPECT_EQ(run.end, RunEnd::returned);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(exit_status_of(run), 0);
+}
+
+TEST(ComRunServices, WaitingForAKeyNeverTypedStalls) {
+    const ComRun run = run_bytes({0xB4, 0x00, 0xCD, 0x16});
+    EXPECT_EQ(run.end, RunEnd::stalled);
+    EXPECT_EQ(exit_status_of(run), status_stalled);
+    EXPECT_EQ(run.message, "waits at 0192:0102 for input the script never gives");
+}
+
+TEST(ComRunServices, ScriptedKeysArriveWhenTheProgramWaits) {
+    // int 16h fn 00h, then exit with the key's character
+    const Bytes image = {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x4C, 0xCD, 0x21};
+    sim::SimPc pc;
+    pc.type_when_waited(KeyCode::of(0x10, 'q'));
+    const ComRun run = run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(run.exit_status, 'q');
+}
+
+struct FaultCase {
+    const char* name;
+    Bytes image;
+    Fault fault;
+    int status;
+    const char* message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+const FaultCase fault_cases[] = {
+    {"DivideError", {0x31, 0xC0, 0xF6, 0xF0}, Fault::exception, status_exception,
+     "divide error (INT 00h) at 0192:0102"},
+    {"InvalidOpcode", {0x90, 0x0F, 0x0B}, Fault::exception, status_exception,
+     "invalid opcode (INT 06h) at 0192:0101"},
+    {"DosFunctionNotProvided", {0xB4, 0x3D, 0xCD, 0x21}, Fault::unsupported, status_unsupported,
+     "INT 21h function 3Dh is not provided (at 0192:0102)"},
+    {"InterruptNotProvided", {0x90, 0xCD, 0x33}, Fault::unsupported, status_unsupported,
+     "INT 33h is not provided (at 0192:0101)"},
+    {"KeyboardFunctionNotProvided", {0xB4, 0x10, 0xCD, 0x16}, Fault::unsupported,
+     status_unsupported, "INT 16h function 10h is not provided (at 0192:0102)"},
+    {"WordFromAPort", {0xE5, 0x61}, Fault::unsupported, status_unsupported,
+     "IN of 2 bytes from port 0061h is not provided (at 0192:0100)"},
+    {"JumpOutOfTheImage", {0xE9, 0xFD, 0x1E}, Fault::outside_image, status_outside_image,
+     "execution outside the loaded image at 0192:2000"},
+    {"RunOffTheImagesEnd", {0x90}, Fault::outside_image, status_outside_image,
+     "execution outside the loaded image at 0192:0101"},
+    {"WriteToVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41},
+     Fault::outside_segment, status_outside_segment,
+     "write at B8000h, outside the program's segment, at 0192:0105"},
+    {"WriteToTheVectorTable", {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41},
+     Fault::outside_segment, status_outside_segment,
+     "write at 00000h, outside the program's segment, at 0192:0104"},
+};
+
+class ComRunFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ComRunFault, EndsTheRunWithItsLineAndStatus) {
+    const FaultCase& c = GetParam();
+    const ComRun run = run_bytes(c.image);
+    EXPECT_EQ(run.end, RunEnd::fault);
+    EXPECT_EQ(run.fault, c.fault);
+    EXPECT_EQ(exit_status_of(run), c.status);
+    EXPECT_EQ(run.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComRunFault, ::testing::ValuesIn(fault_cases),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+TEST(ComRunLimits, AWriteToAnAllowedRangeGoesToTheSimulatedPcsMemory) {
+    const Bytes image =
+        then({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41}, exit_5);
+    ComOptions options;
+    options.writable.push_back({0xB8000, 0xB8FA0});
+    sim::SimPc pc;
+    const ComRun run = run_com_image({image.data(), image.size()}, pc, options);
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(pc.memory().read(SegAddr{0xB800, 0}), 'A');
+}
+
+TEST(ComRunLimits, AnEndlessLoopEndsAtTheInstructionLimit) {
+    ComOptions options;
+    options.instruction_limit = 1000;
+    const ComRun run = run_bytes({0xEB, 0xFE}, options);
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(run.instructions, 1001u);
+    EXPECT_EQ(exit_status_of(run), status_past_limit);
+    EXPECT_EQ(run.message, "ran past its limit of instructions at 0192:0100");
+}
+
+TEST(ComRunLimits, AnEndlessLoopEndsAtTheVirtualTimeLimit) {
+    sim::SimConfig config;
+    config.run_limit_ns = 1 * sim::ns_per_ms;
+    ComOptions options;
+    options.ns_per_instruction = 1000;
+    const ComRun run = run_bytes({0xEB, 0xFE}, options, config);
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(run.instructions, 1001u);
+    EXPECT_EQ(run.message, "ran past its limit of virtual time at 0192:0100");
+}
+
+TEST(ComRunLimits, EachInstructionTakesItsVirtualTime) {
+    ComOptions options;
+    options.ns_per_instruction = 700;
+    sim::SimPc pc;
+    const Bytes image = then({0x90, 0x90, 0x90}, exit_5);   // five instructions
+    const uint64_t start = pc.now_ns();
+    run_com_image({image.data(), image.size()}, pc, options);
+    EXPECT_EQ(pc.now_ns() - start, 5 * 700 + pc.config().costs.dos_call_ns);
+}
+
+class ComRefused : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rmkit_refused_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path file(const std::string& name, const std::string& bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string refusal(const std::filesystem::path& path) {
+        sim::SimPc pc;
+        const ComRun run = run_com(path, pc);
+        EXPECT_EQ(run.fault, Fault::refused);
+        EXPECT_EQ(exit_status_of(run), status_refused);
+        EXPECT_EQ(run.instructions, 0u);
+        EXPECT_TRUE(pc.calls().empty());
+        return run.message.substr(path.string().size());
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ComRefused, FilesThatAreNoComProgramAreRefusedBeforeAnythingRuns) {
+    EXPECT_EQ(refusal(file("EMPTY.COM", "")), " is empty");
+    EXPECT_EQ(refusal(file("BIG.COM", std::string(65281, '\x90'))),
+              " holds 65281 bytes, more than the 65,280 of a .COM program");
+    EXPECT_EQ(refusal(file("PROG.EXE", "MZ\x90\x90")),
+              " is an .EXE program (it starts with MZ), not a .COM");
+    EXPECT_EQ(refusal(folder_), " is a directory");
+    EXPECT_EQ(refusal(folder_ / "MISSING.COM"), " cannot be read: No such file or directory");
+}
+
+TEST_F(ComRefused, TheLargestComProgramRuns) {
+    std::string bytes(65280, '\x90');
+    bytes.replace(0, 1, "\xC3");
+    sim::SimPc pc;
+    EXPECT_EQ(run_com(file("LARGEST.COM", bytes), pc).end, RunEnd::returned);
+}
+
+}  // namespace
+}  // namespace rmkit::emu

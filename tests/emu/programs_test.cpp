@@ -1,0 +1,230 @@
+// Every DOS program of the tree on the CPU emulator, each held against the
+// simulated PC's run of its source: the same bytes and the same calls of the
+// services a binary can be seen to ask for, in the same order.
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "examples.h"
+#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/sim/sim_pc.h>
+#include "common/case_name.h"
+#include "conformance/conformance.h"
+#include "dos/runtime_expected.h"
+#include "dos/sim_reference.h"
+
+namespace rmkit::dostest {
+namespace {
+
+using emu::ComRun;
+using emu::RunEnd;
+
+std::string program_path(const std::string& name) { return std::string(RMKIT_DOS_DIR) + "/" + name; }
+
+std::vector<std::string> texts_of(const std::vector<sim::Call>& calls) {
+    std::vector<std::string> texts;
+    for (const sim::Call& call : calls) texts.push_back(emu::call_text(call));
+    return texts;
+}
+
+// A source whose entry function returns is a binary whose start-up then
+// ends through DOS with status 0.
+std::vector<std::string> source_texts(const std::vector<sim::Call>& source,
+                                      const std::optional<uint8_t>& status) {
+    std::vector<std::string> texts = texts_of(emu::observable_calls(source));
+    if (!status) texts.push_back("terminate 0000");
+    return texts;
+}
+
+// A run whose course depends on time: the binary's instructions take
+// virtual time the source's calls do not, so it reads other times and
+// polls a wait more or fewer times. Kept: each call without the result of
+// a read of the clock chip, the refresh toggle or the tick count, and one
+// turn of each run of repeated turns of a loop of up to four calls.
+std::vector<std::string> timeless(const std::vector<std::string>& texts) {
+    std::vector<std::string> kept;
+    for (std::string text : texts) {
+        if (text.rfind("port_in", 0) == 0 || text.rfind("bda_dword", 0) == 0)
+            text = text.substr(0, text.find(" ->"));
+        kept.push_back(std::move(text));
+    }
+    std::vector<std::string> collapsed;
+    for (size_t at = 0; at < kept.size();) {
+        bool repeated = false;
+        for (size_t turn = 1; turn <= 4 && !repeated; ++turn) {
+            repeated = collapsed.size() >= turn && at + turn <= kept.size() &&
+                       std::equal(collapsed.end() - static_cast<ptrdiff_t>(turn), collapsed.end(),
+                                  kept.begin() + static_cast<ptrdiff_t>(at));
+            if (repeated) at += turn;
+        }
+        if (!repeated) collapsed.push_back(kept[at++]);
+    }
+    return collapsed;
+}
+
+// The binary's calls against those of the source a binary shows, with the
+// first that differs and its neighbours.
+::testing::AssertionResult same_calls(const ComRun& binary, const SimRun& source,
+                                      bool timed = false) {
+    std::vector<std::string> got = texts_of(binary.calls);
+    std::vector<std::string> wanted = source_texts(source.calls, source.exit_status);
+    if (timed) {
+        got = timeless(got);
+        wanted = timeless(wanted);
+    }
+    if (got == wanted) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+    auto failure = ::testing::AssertionFailure();
+    failure << got.size() << " calls against " << wanted.size() << "; call " << at << " differs:";
+    for (size_t i = at < 3 ? 0 : at - 3; i < at + 3; ++i) {
+        failure << "\n  " << (i < got.size() ? got[i] : "(none)") << "  |  "
+                << (i < wanted.size() ? wanted[i] : "(none)");
+    }
+    return failure;
+}
+
+// The data segment a dump line starts with: "DDDD:0000".
+uint16_t segment_shown(const std::string& output, size_t at = 0) {
+    return static_cast<uint16_t>(std::stoul(output.substr(at, 4), nullptr, 16));
+}
+
+ComRun run_program(const std::string& name, sim::SimPc& pc) {
+    const ComRun run = emu::run_com(program_path(name), pc);
+    EXPECT_EQ(run.message, "") << name;
+    return run;
+}
+
+struct LastKey {
+    const char* name;
+    KeyCode key;
+};
+void PrintTo(const LastKey& key, std::ostream* out) { *out << key.name; }
+
+const LastKey last_keys[] = {
+    {"Letter", KeyCode::of(0x10, 'q')},
+    {"Escape", KeyCode::of(0x01, 0x1B)},
+    {"Enter", KeyCode::of(0x1C, 0x0D)},
+    {"F1", KeyCode::of(0x3B, 0x00)},
+};
+
+class EmuPager : public ::testing::TestWithParam<LastKey> {};
+
+TEST_P(EmuPager, SameBytesStatusAndCallsAsTheSimulatedPc) {
+    std::vector<KeyCode> keys(6, KeyCode::of(0x39, ' '));
+    keys.push_back(GetParam().key);
+    sim::SimPc pc;
+    for (const KeyCode key : keys) pc.type_when_waited(key);
+    const ComRun run = run_program("PAGER.COM", pc);
+    ASSERT_EQ(run.out.size(), 9361u);
+    const SimRun sim = sim_pager(segment_shown(run.out), keys);
+    EXPECT_EQ(run.out, sim.output);
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, sim.exit_status);
+    EXPECT_EQ(run.exit_status, GetParam().key.character());
+    EXPECT_TRUE(same_calls(run, sim));
+}
+
+INSTANTIATE_TEST_SUITE_P(LastKey, EmuPager, ::testing::ValuesIn(last_keys),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+const std::string long_word(70, 'x');
+const std::string tails[] = {
+    "", " one two", " Mixed CASE", "   /x   \"a b\"  c", " 1 2 3 4 5 6 7 8 9 10",
+    " " + long_word + " " + long_word.substr(0, 54),
+};
+
+class EmuArgs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EmuArgs, SameBytesStatusAndCallsAsTheSimulatedPc) {
+    sim::SimConfig config;
+    config.command_line = GetParam();
+    sim::SimPc pc{config};
+    const ComRun run = run_program("ARGS.COM", pc);
+    const SimRun sim = sim_args(GetParam());
+    EXPECT_EQ(run.out, sim.output);
+    EXPECT_EQ(run.exit_status, sim.exit_status);
+    EXPECT_TRUE(same_calls(run, sim));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, EmuArgs, ::testing::ValuesIn(tails));
+
+TEST(EmuKeys, SameBytesAndCallsAsTheSimulatedPc) {
+    const std::vector<KeyCode> keys = {KeyCode{0x1E61}, KeyCode{0x3B00}, KeyCode{0x4800},
+                                       KeyCode{0x011B}};
+    sim::SimPc pc;
+    for (const KeyCode key : keys) pc.type_when_waited(key);
+    const ComRun run = run_program("KEYS.COM", pc);
+    const SimRun sim = sim_keys(keys);
+    EXPECT_EQ(run.out, sim.output);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(same_calls(run, sim));
+}
+
+// The flags lines show the processor's own flags on the binary and the
+// configured word on the simulated PC.
+std::string without_flags(const std::string& output) {
+    static const std::regex flags{"(OV|NV) (DN|UP) (EI|DI) (NG|PL) (ZR|NZ) (AC|NA) (PE|PO) (CY|NC) "};
+    return std::regex_replace(output, flags, "<flags> ");
+}
+
+TEST(EmuSelfTest, SameBytesAndCallsAsTheSimulatedPc) {
+    sim::SimPc pc;
+    pc.redirected_input(conformance_input);
+    const ComRun run = run_program("SELFTEST.COM", pc);
+    ASSERT_EQ(run.out.rfind("data segment: ", 0), 0u) << run.out;
+    const SimRun sim = sim_conformance(segment_shown(run.out, 14));
+    EXPECT_EQ(without_flags(run.out), without_flags(sim.output));
+    EXPECT_EQ(run.out.find(" FAIL"), std::string::npos) << run.out;
+    EXPECT_TRUE(same_calls(run, sim, true));
+}
+
+class EmuRuntime : public ::testing::TestWithParam<std::tuple<std::string, RuntimeCase>> {};
+
+TEST_P(EmuRuntime, OutputAndStatus) {
+    const RuntimeCase& expected = std::get<1>(GetParam());
+    sim::SimPc pc;
+    pc.redirected_input(std::string(1, expected.letter));
+    const ComRun run = run_program(std::get<0>(GetParam()) + ".COM", pc);
+    EXPECT_EQ(run.out + run.err, expected.output);
+    EXPECT_EQ(run.exit_status, expected.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmuRuntime,
+                         ::testing::Combine(::testing::ValuesIn(runtime_programs),
+                                            ::testing::ValuesIn(runtime_cases())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The start-up clears the data block's tail, which the file does not carry,
+// whatever the memory held before.
+TEST(EmuBlockTail, IsZeroAtEntryOnDirtyMemory) {
+    sim::SimPc pc;
+    for (uint32_t offset = 0; offset < 0x10000; ++offset)
+        pc.memory().write(SegAddr{0x0192, static_cast<uint16_t>(offset)}, 0xFF);
+    const ComRun run = run_program("BLKTAIL.COM", pc);
+    EXPECT_EQ(run.out.substr(4), " zero");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+}
+
+// The clock's loop runs at the binary's speed, so the readings repeat a
+// different number of times; each is a reading of the same clock.
+TEST(EmuClock, ShowsTheSimulatedPcsDateAndTimeUntilAKey) {
+    sim::SimPc pc;
+    pc.type_at(pc.now_ns() + 3 * sim::ns_per_second, KeyCode::of(0x39, ' '));
+    const ComRun run = run_program("CLOCK.COM", pc);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::regex reading{"Date   2025-06-14Time   09:2[67]:[0-5]\\d"};
+    EXPECT_TRUE(std::regex_search(run.out, reading)) << run.out.substr(0, 200);
+    EXPECT_NE(run.out.find("Time   09:26:56"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rmkit::dostest
