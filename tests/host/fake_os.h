@@ -40,6 +40,8 @@ public:
     bool terminal = true;
     mode_t file_type = S_IFIFO;   // what fstat says every descriptor is
     std::map<int, sighandler_t> signals;   // the action last set for each signal
+    int keyboard_fd = -1;   // what open gives, when not -1 (else it fails with ENXIO)
+    std::vector<std::string> events;   // "write N" and "tcsetattr N", in order
 
     ssize_t read(int, void* bytes, size_t count) override {
         if (reads.empty()) return 0;
@@ -58,6 +60,7 @@ public:
 
     ssize_t write(int fd, const void* bytes, size_t count) override {
         write_fds.push_back(fd);
+        events.push_back("write " + std::to_string(fd));
         size_t taken = count;
         if (!writes.empty()) {
             const Step step = writes.front();
@@ -85,16 +88,20 @@ public:
         return reads.empty() ? 0 : 1;
     }
 
-    int tcgetattr(int, termios* modes) override {
-        if (!terminal) {
+    int tcgetattr(int fd, termios* modes) override {
+        if (!terminal && fd != keyboard_fd) {
             errno = ENOTTY;
             return -1;
         }
         *modes = termios{};
         return 0;
     }
-    int tcsetattr(int, int, const termios*) override { return terminal ? 0 : -1; }
+    int tcsetattr(int fd, int, const termios*) override {
+        events.push_back("tcsetattr " + std::to_string(fd));
+        return terminal || fd == keyboard_fd ? 0 : -1;
+    }
     int open(const char*, int) override {
+        if (keyboard_fd != -1) return keyboard_fd;
         errno = ENXIO;
         return -1;
     }

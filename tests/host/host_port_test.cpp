@@ -108,6 +108,29 @@ TEST(HostPort, StandardInputReadFlushesOutputFirst) {
     EXPECT_STREQ(line, "typed");
 }
 
+// Keys typed the moment a prompt shows must find the keyboard raw already,
+// or the terminal echoes them and takes Ctrl-C as a signal.
+TEST(HostPort, KeyboardIsRawBeforeThePromptGoesOut) {
+    constexpr int keyboard_fd = 900;   // no descriptor of this process
+    for (const bool reads_the_key : {false, true}) {
+        FakeOs os = scripted_os(false);
+        os.keyboard_fd = keyboard_fd;
+        os.reads.push_back(testing::Step{"k"});
+        devices::VirtualClock clock(midday);
+        HostPort port(os, true, clock);
+        port.handle_write(stdout_handle, "press a key", 11);
+        if (reads_the_key) {
+            port.key_read();
+        } else {
+            port.key_ready();
+        }
+        EXPECT_EQ(std::vector<std::string>(os.events.begin(), os.events.begin() + 2),
+                  (std::vector<std::string>{"tcsetattr 900", "write 1"}))
+            << (reads_the_key ? "key_read" : "key_ready");
+        port.finish();
+    }
+}
+
 TEST(HostPort, DataBlockIsLiveAtItsSegment) {
     Host host;
     data_block_reset();

@@ -168,13 +168,17 @@ void HostPort::pump_keys(int wait_ms) {
     }
 }
 
+// Raw mode comes before the output goes: once a prompt shows, keys typed in
+// answer to it are neither echoed nor taken as signals by the terminal.
 bool HostPort::key_ready() {
+    keyboard();
     flush_output();
     if (keyboard().queue().empty()) pump_keys(key_ready_wait_ms);
     return !keyboard().queue().empty();
 }
 
 KeyCode HostPort::key_read() {
+    keyboard();
     flush_output();
     while (keyboard().queue().empty()) pump_keys(Keyboard::wait_forever);
     return keyboard().queue().pop();
