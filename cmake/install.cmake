@@ -8,12 +8,13 @@ include(CMakePackageConfigHelpers)
 
 set(installed_libraries rmkit_core rmkit_devices rmkit_sim rmkit_host)
 if(TARGET rmkit_emu)
-  list(APPEND installed_libraries rmkit_emu)
-  install(TARGETS rmkit-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # rmkit-run is exported too: rmkit_add_com_test runs it as rmkit::run.
+  list(APPEND installed_libraries rmkit_emu rmkit-run)
 endif()
 
 set(RMKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmkit)
 install(TARGETS ${installed_libraries} EXPORT rmkitTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -28,6 +29,6 @@ configure_package_config_file(cmake/rmkitConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfig.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/RmkitUnicorn.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/RmkitUnicorn.cmake ${CMAKE_CURRENT_LIST_DIR}/RmkitComTest.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   DESTINATION ${RMKIT_CMAKE_DIR})

@@ -24,6 +24,7 @@ constexpr int status_usage = 64;
 constexpr char usage[] =
     "usage: rmkit-run PROGRAM.COM [ARGS...] [--keys \"a b Esc\"] [--stdin FILE] [--log FILE]\n"
     "                 [--count] [--symbols FILE.elf] [--limit INSTRUCTIONS]\n"
+    "                 [--expect-output FILE] [--expect-status N]\n"
     "Runs a DOS .COM program on a 16-bit CPU emulator inside rmkit's simulated PC.\n"
     "  ARGS          the program's command line (an argument starting with -- after --)\n"
     "  --keys        keys typed one each time the program waits for a key: single\n"
@@ -35,6 +36,10 @@ constexpr char usage[] =
     "  --count       prints the instructions run, per function too when the ELF image\n"
     "                (PROGRAM.elf next to it, or --symbols) is there, on standard error\n"
     "  --limit N     ends the run as past its limit after N instructions\n"
+    "  --expect-output FILE, --expect-status N\n"
+    "                a test: exits with 0 when standard output holds FILE's bytes and\n"
+    "                the program ends through DOS with status N, with 1 and a line\n"
+    "                saying what differs otherwise\n"
     "Exit status: the program's own; 66 no .COM program, 200 processor exception,\n"
     "201 service not provided, 202 execution outside the image, 203 write outside\n"
     "the program's segment, 204 past its limit, 205 waiting for input never given,\n"
@@ -49,6 +54,8 @@ struct Arguments {
     bool count = false;
     std::optional<std::filesystem::path> symbols;
     std::optional<uint64_t> limit;
+    std::optional<std::string> expected_output;
+    std::optional<int> expected_status;
 };
 
 [[noreturn]] void wrong(const std::string& problem) {
@@ -94,6 +101,15 @@ Arguments parse(int argc, char** argv) {
                 } catch (const std::exception&) {
                     wrong("--limit takes a number of instructions, not '" + number + "'");
                 }
+            } else if (word == "--expect-output") {
+                arguments.expected_output = value();
+            } else if (word == "--expect-status") {
+                const std::string number = value();
+                try {
+                    arguments.expected_status = std::stoi(number);
+                } catch (const std::exception&) {
+                    wrong("--expect-status takes an exit status, not '" + number + "'");
+                }
             } else {
                 wrong("no option " + word);
             }
@@ -137,6 +153,26 @@ void report_counts(const rmkit::emu::ComRun& run) {
     }
 }
 
+// What a test run that was not as expected did instead, or nothing.
+std::optional<std::string> difference(const Arguments& arguments, const rmkit::emu::ComRun& run) {
+    if (!run.message.empty()) return run.message;
+    if (arguments.expected_status && run.exit_status != *arguments.expected_status) {
+        return "exit status " + std::to_string(rmkit::emu::exit_status_of(run)) + ", expected " +
+               std::to_string(*arguments.expected_status);
+    }
+    if (arguments.expected_output) {
+        const std::string expected = file_bytes(*arguments.expected_output);
+        if (run.out != expected) {
+            size_t at = 0;
+            while (at < run.out.size() && at < expected.size() && run.out[at] == expected[at]) ++at;
+            return "standard output (" + std::to_string(run.out.size()) + " bytes) differs from " +
+                   *arguments.expected_output + " (" + std::to_string(expected.size()) +
+                   " bytes) from byte " + std::to_string(at) + " on";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +211,11 @@ int main(int argc, char** argv) {
         if (!log) fprintf(stderr, "rmkit-run: cannot write %s\n", arguments.log_path->c_str());
     }
     if (arguments.count) report_counts(run);
+    if (arguments.expected_output || arguments.expected_status) {
+        const std::optional<std::string> wrong_run = difference(arguments, run);
+        if (!wrong_run) return 0;
+        fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), wrong_run->c_str());
+        return 1;
+    }
     return rmkit::emu::exit_status_of(run);
 }
