@@ -4,41 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "common/case_name.h"
 #include "dos/dosbox_run.h"
 #include "dos/sim_reference.h"
+#include "dos/typed_lines.h"
 
 namespace rmkit::dostest {
 namespace {
 
 constexpr milliseconds args_limit{60'000};
 
-struct TypedLine {
-    std::string name;
-    std::string after_name;   // typed after ARGS.COM; the redirection follows at once
-    std::string tail;         // what DOS passes of it
-    int words;
-};
-
 using rmkit::testing::PrintTo;
 
-TypedLine typed_as_passed(std::string name, std::string after_name, int words) {
-    return TypedLine{std::move(name), after_name, after_name, words};
+// The emulator runs every line (tests/emu); DOSBox checks that DOS hands
+// over blanks and quotes as typed and cuts a long line where the emulator
+// is told it does.
+std::vector<TypedLine> dosbox_lines() {
+    std::vector<TypedLine> lines;
+    for (const TypedLine& line : typed_lines)
+        if (line.name == "BlanksAndQuotes" || line.name == "LongerThanDosPasses") lines.push_back(line);
+    return lines;
 }
-
-const std::string long_word(70, 'x');
-const TypedLine typed_lines[] = {
-    typed_as_passed("Nothing", "", 0),
-    typed_as_passed("TwoWords", " one two", 2),
-    typed_as_passed("CaseKept", " Mixed CASE", 2),
-    typed_as_passed("BlanksAndQuotes", "   /x   \"a b\"  c", 4),
-    typed_as_passed("MoreWordsThanShown", " 1 2 3 4 5 6 7 8 9 10", 10),
-    // 142 bytes typed: DOS passes the first 126, the second word cut short.
-    {"LongerThanDosPasses", " " + long_word + " " + long_word,
-     " " + long_word + " " + long_word.substr(0, 54), 2},
-};
 
 class DosArgs : public ::testing::TestWithParam<TypedLine> {
 protected:
@@ -63,7 +51,7 @@ TEST_P(DosArgs, GetsTheTypedTailAndEndsWithItsWordCount) {
     EXPECT_EQ(sim.exit_status, line.words);
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedLine, DosArgs, ::testing::ValuesIn(typed_lines),
+INSTANTIATE_TEST_SUITE_P(TypedLine, DosArgs, ::testing::ValuesIn(dosbox_lines()),
                          rmkit::testing::case_name);
 
 }  // namespace

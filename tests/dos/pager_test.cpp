@@ -28,11 +28,10 @@ struct LastKey {
 
 void PrintTo(const LastKey& key, std::ostream* out) { *out << key.test_name; }
 
+// The emulator ends the pager with each kind of key (tests/emu); DOSBox,
+// typed at through its window, checks one.
 const LastKey last_keys[] = {
     {"Letter", "q", KeyCode::of(0x10, 'q'), 'q'},
-    {"Escape", "Escape", KeyCode::of(0x01, 0x1B), 27},
-    {"Enter", "Return", KeyCode::of(0x1C, 0x0D), 13},
-    {"F1", "F1", KeyCode::of(0x3B, 0x00), 0},
 };
 
 class DosPager : public ::testing::TestWithParam<LastKey> {

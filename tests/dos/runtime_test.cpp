@@ -19,6 +19,21 @@ constexpr milliseconds runtime_limit{60'000};
 constexpr char input_file[] = "IN.TXT";
 using rmkit::testing::PrintTo;
 
+// The emulator runs every case of both programs (tests/emu); DOSBox checks
+// an ordinary run of each and one of the runtime's own endings.
+std::vector<std::tuple<std::string, RuntimeCase>> dosbox_cases() {
+    std::vector<std::tuple<std::string, RuntimeCase>> cases;
+    for (const RuntimeCase& c : runtime_cases()) {
+        const std::string name = c.name;
+        if (name == "ReturnRunsDestructorsInReverse") {
+            for (const std::string& program : runtime_programs) cases.emplace_back(program, c);
+        } else if (name == "WideDivisionByZeroAborts") {
+            cases.emplace_back(runtime_programs[0], c);
+        }
+    }
+    return cases;
+}
+
 class DosRuntime : public ::testing::TestWithParam<std::tuple<std::string, RuntimeCase>> {};
 
 TEST_P(DosRuntime, OutputAndStatus) {
@@ -36,9 +51,7 @@ TEST_P(DosRuntime, OutputAndStatus) {
     EXPECT_EQ(read_status(drive), expected.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime,
-                         ::testing::Combine(::testing::ValuesIn(runtime_programs),
-                                            ::testing::ValuesIn(runtime_cases())),
+INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime, ::testing::ValuesIn(dosbox_cases()),
                          [](const auto& info) {
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
                          });

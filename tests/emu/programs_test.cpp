@@ -18,11 +18,13 @@
 #include "conformance/conformance.h"
 #include "dos/runtime_expected.h"
 #include "dos/sim_reference.h"
+#include "dos/typed_lines.h"
 
 namespace rmkit::dostest {
 namespace {
 
 using emu::ComRun;
+using rmkit::testing::PrintTo;
 using emu::RunEnd;
 
 std::string program_path(const std::string& name) { return std::string(RMKIT_DOS_DIR) + "/" + name; }
@@ -134,26 +136,22 @@ TEST_P(EmuPager, SameBytesStatusAndCallsAsTheSimulatedPc) {
 INSTANTIATE_TEST_SUITE_P(LastKey, EmuPager, ::testing::ValuesIn(last_keys),
                          [](const auto& info) { return std::string{info.param.name}; });
 
-const std::string long_word(70, 'x');
-const std::string tails[] = {
-    "", " one two", " Mixed CASE", "   /x   \"a b\"  c", " 1 2 3 4 5 6 7 8 9 10",
-    " " + long_word + " " + long_word.substr(0, 54),
-};
-
-class EmuArgs : public ::testing::TestWithParam<std::string> {};
+class EmuArgs : public ::testing::TestWithParam<TypedLine> {};
 
 TEST_P(EmuArgs, SameBytesStatusAndCallsAsTheSimulatedPc) {
     sim::SimConfig config;
-    config.command_line = GetParam();
+    config.command_line = GetParam().tail;
     sim::SimPc pc{config};
     const ComRun run = run_program("ARGS.COM", pc);
-    const SimRun sim = sim_args(GetParam());
+    const SimRun sim = sim_args(GetParam().tail);
     EXPECT_EQ(run.out, sim.output);
+    EXPECT_EQ(run.exit_status, GetParam().words);
     EXPECT_EQ(run.exit_status, sim.exit_status);
     EXPECT_TRUE(same_calls(run, sim));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, EmuArgs, ::testing::ValuesIn(tails));
+INSTANTIATE_TEST_SUITE_P(TypedLine, EmuArgs, ::testing::ValuesIn(typed_lines),
+                         rmkit::testing::case_name);
 
 TEST(EmuKeys, SameBytesAndCallsAsTheSimulatedPc) {
     const std::vector<KeyCode> keys = {KeyCode{0x1E61}, KeyCode{0x3B00}, KeyCode{0x4800},
