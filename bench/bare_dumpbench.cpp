@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     if (calls_alone) {
         // Through the installed port, as the dump reaches it; the bytes read
         // are kept where the compiler cannot drop them.
-        static volatile std::uint8_t bytes_read;
+        [[maybe_unused]] static volatile std::uint8_t bytes_read;
         for (std::uint16_t line = 0; line < shown; ++line) {
             const rmkit::SegAddr at{rmkit::bench::pattern_segment,
                                     static_cast<std::uint16_t>(line * rmkit::bench::bytes_per_dump_line)};

@@ -12,7 +12,6 @@ if(TARGET rmkit_dos)
   install(TARGETS rmkit_dos FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
 
-file(RELATIVE_PATH RMKIT_DOS_TO_PREFIX /prefix/${RMKIT_CMAKE_DIR} /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/rmkitDosTargets.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/rmkitDosTargets.cmake @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rmkitDosTargets.cmake

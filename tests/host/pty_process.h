@@ -13,10 +13,10 @@
 namespace rmkit::host::testing {
 
 struct RunOptions {
-    std::vector<std::string> arguments;   // after the program's name
+    std::vector<std::string> arguments{};   // after the program's name
     bool stdout_to_pipe = false;   // standard output into a pipe instead of the terminal
     bool stdout_closed = false;    // ... into a pipe nobody reads
-    std::string stdout_file;       // ... into this file, when not empty
+    std::string stdout_file{};     // ... into this file, when not empty
     bool stdout_shut = false;      // started with standard output closed (>&-)
     long file_size_limit = 0;      // RLIMIT_FSIZE in bytes, when not 0
     bool stderr_to_pipe = false;

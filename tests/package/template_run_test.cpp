@@ -26,10 +26,6 @@ constexpr int exit_status = 0xEF;   // the low byte of -17
 // The clock's reading, the only part that differs from run to run.
 const std::regex time_shown{"time ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\r\n"};
 
-std::string without_time(const std::string& output) {
-    return std::regex_replace(output, time_shown, "time hh:mm:ss\r\n");
-}
-
 TEST(TemplateHost, ShowsTheArgumentsAndTheNumberAndExitsWithItsLowByte) {
     host::testing::RunOptions options;
     options.arguments = {"alpha", "beta"};
@@ -50,6 +46,10 @@ TEST(TemplateHost, ShowsTheArgumentsAndTheNumberAndExitsWithItsLowByte) {
 }
 
 #ifdef RMKIT_TEMPLATE_COM
+std::string without_time(const std::string& output) {
+    return std::regex_replace(output, time_shown, "time hh:mm:ss\r\n");
+}
+
 TEST(TemplateDos, RunsInDosboxAsOnTheSimulatedPc) {
     const auto missing = dostest::missing_programs({"dosbox", "Xvfb", "xdotool"});
     if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
