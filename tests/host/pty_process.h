@@ -98,10 +98,10 @@ DetachedRun run_without_terminal(const std::string& program,
 // non-blocking before the program starts when `non_blocking`.
 // `environment` holds NAME=value entries added to the test's.
 struct InputRunOptions {
-    std::vector<std::string> chunks;
+    std::vector<std::string> chunks{};
     int pause_ms = 0;
     bool non_blocking = false;
-    std::vector<std::string> environment;
+    std::vector<std::string> environment{};
 };
 DetachedRun run_with_input(const std::string& program, const InputRunOptions& options,
                            int limit_ms = 10'000);
