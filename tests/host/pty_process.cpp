@@ -72,7 +72,17 @@ std::optional<int> reap(pid_t pid, long deadline) {
                             int report_fd) {
     const pid_t job = ::fork();
     if (job == 0) {
+        // In the foreground before it runs, as a shell makes its job: a
+        // program that set the terminal's modes from the background would be
+        // stopped by SIGTTOU. Taking the terminal from the background needs
+        // SIGTTOU held off for the call.
         ::setpgid(0, 0);
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+        ::tcsetpgrp(STDIN_FILENO, ::getpid());
+        ::sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
         exec_program(program, arguments);
     }
     ::setpgid(job, job);
@@ -152,6 +162,13 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
     child_ = ::forkpty(&master_, nullptr, &modes, &size);
     if (child_ < 0) throw std::runtime_error("forkpty failed");
     if (child_ == 0) {
+        // The program starts with every signal at its default and none
+        // blocked, whatever the test was started with (a shell's background
+        // job has SIGINT and SIGQUIT ignored).
+        for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (out_pipe[1] >= 0) ::dup2(out_pipe[1], STDOUT_FILENO);
         if (err_pipe[1] >= 0) ::dup2(err_pipe[1], STDERR_FILENO);
         if (!options.stdout_file.empty()) {
