@@ -25,8 +25,21 @@ void fill_closed_standard_descriptors() {
     }
 }
 
-void write_text(int fd, const std::string& text) {
-    write_all(posix_os(), fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+void say(const std::string& message) {
+    const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
+    write_all(posix_os(), stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+// Written as the port writes standard output: a failure ends the program as
+// any write error does, a reader that has gone ends it quietly.
+void write_or_end(int fd, const std::string& text) {
+    const WriteOutcome outcome =
+        write_all(posix_os(), fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (outcome == WriteOutcome::done) return;
+    if (outcome == WriteOutcome::closed_pipe) ::exit(exit_closed_pipe);
+    const int error = errno;
+    if (fd != stderr_fd) say("write error: " + std::string(strerror(error)));
+    ::exit(exit_write_error);
 }
 
 }  // namespace
@@ -53,12 +66,15 @@ void run_on_host(void (*entry)(), const HostOptions& options, int argc, const ch
 
 void take_no_arguments(int argc, char** argv, const char* usage) {
     if (argc < 2) return;
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        write_text(stdout_fd, usage);
+    const bool help = strcmp(argv[1], "--help") == 0;
+    if (help && argc == 2) {
+        write_or_end(stdout_fd, usage);
         ::exit(0);
     }
-    write_text(stderr_fd, std::string(program_invocation_short_name) + ": unknown argument '" +
-                              argv[1] + "'\n" + usage);
+    // After a --help, the argument that follows it is the one not taken.
+    const char* unknown = help ? argv[2] : argv[1];
+    write_or_end(stderr_fd, std::string(program_invocation_short_name) + ": unknown argument '" +
+                                unknown + "'\n" + usage);
     ::exit(exit_usage);
 }
 
