@@ -15,10 +15,11 @@
 #include "platform/host/output_buffer.h"
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
+#include <rmkit/platform/sim/stub_port.h>
 
 namespace rmkit::bench {
 
-class BarePort final : public PlatformPort {
+class BarePort final : public sim::StubPort {
 public:
     enum class Output { written, discarded };
 
@@ -39,26 +40,6 @@ public:
         write_out(reinterpret_cast<const std::uint8_t*>(buffer_), used_);
         used_ = 0;
     }
-
-    // Nothing else is called by the dump.
-    std::uint16_t handle_read(std::uint16_t, void*, std::uint16_t) override { std::abort(); }
-    [[noreturn]] void terminate(std::uint8_t) override { std::abort(); }
-    bool key_ready() override { std::abort(); }
-    KeyCode key_read() override { std::abort(); }
-    void cursor_set(std::uint8_t, std::uint8_t, std::uint8_t) override { std::abort(); }
-    void window_blank(std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                      std::uint8_t) override {
-        std::abort();
-    }
-    std::uint8_t bda_byte(std::uint16_t) override { std::abort(); }
-    std::uint32_t bda_dword(std::uint16_t) override { std::abort(); }
-    std::uint8_t port_in(std::uint16_t) override { std::abort(); }
-    void port_out(std::uint16_t, std::uint8_t) override { std::abort(); }
-    void interrupts_off() override { std::abort(); }
-    void interrupts_on() override { std::abort(); }
-    void io_pause() override { std::abort(); }
-    std::uint16_t flags_word() override { std::abort(); }
-    CommandTail command_tail() override { std::abort(); }
 
 private:
     static constexpr int stdout_fd = 1;

@@ -10,8 +10,8 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/quoted.h>
+#include <rmkit/platform/sim/stub_port.h>
 #include "fuzz_check.h"
-#include "strict_port.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ uint16_t start_offset(uint8_t placement, uint16_t given, size_t body_size) {
 
 // The segment as seen by the routine; every read must be the next byte of
 // the walk, in the one segment it was given.
-class SegmentPort final : public rmkit::fuzz::StrictPort {
+class SegmentPort final : public rmkit::sim::StubPort {
 public:
     SegmentPort(const Segment& memory, uint16_t segment, uint16_t start)
         : memory_(memory), segment_(segment), start_(start) {}
