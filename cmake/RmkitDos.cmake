@@ -157,8 +157,8 @@ endfunction()
 # calls once the globals are constructed; returning from it ends the program
 # with status 0.
 #   STACK_SIZE          bytes of stack above BSS (default 4096, at least
-#                       _RMKIT_DOS_MIN_STACK, rounded up to a multiple of
-#                       16); the link fails when code, data, BSS and stack
+#                       512, _RMKIT_DOS_MIN_STACK; rounded up to a multiple
+#                       of 16); the link fails when code, data, BSS and stack
 #                       exceed the 64 KiB segment. A function whose frame
 #                       alone is larger is a compiler warning
 #                       (-Wstack-usage); a program that runs past the

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace rmkit::dostest {
 
@@ -61,21 +62,55 @@ std::filesystem::path DosDrive::write_config(const std::vector<std::string>& com
     return config;
 }
 
-std::vector<std::string> commands_keeping_status(const DosDrive& drive,
-                                                 const std::string& program) {
-    // DOSBox's shell applies a line's redirection even when its IF is false,
-    // so the status is found by a batch of IF ERRORLEVEL n SET lines, the
-    // last true one winning, and written by one ECHO.
+namespace {
+
+// DOSBox's shell applies a line's redirection even when its IF is false,
+// so the status is found by a batch of IF ERRORLEVEL n SET lines, the last
+// true one winning, and written by one ECHO.
+void put_status_batch(const DosDrive& drive) {
     std::ostringstream batch;
     for (int n = 0; n <= highest_status; ++n)
         batch << "IF ERRORLEVEL " << n << " SET EL=" << n << "\r\n";
     drive.put(status_batch, batch.str());
-    return {"SET EL=none", std::string{"ECHO started>"} + started_file, program + ">" + out_file,
-            std::string{"CALL "} + status_batch, std::string{"ECHO %EL%>"} + status_file};
 }
 
-std::optional<int> read_status(const DosDrive& drive) {
-    std::istringstream text{drive.read(status_file)};
+std::vector<std::string> run_keeping_status(const std::string& program, const std::string& output,
+                                            const std::string& status) {
+    return {"SET EL=none", program + ">" + output, std::string{"CALL "} + status_batch,
+            "ECHO %EL%>" + status};
+}
+
+}  // namespace
+
+std::vector<std::string> commands_keeping_status(const DosDrive& drive,
+                                                 const std::string& program) {
+    put_status_batch(drive);
+    std::vector<std::string> commands{std::string{"ECHO started>"} + started_file};
+    for (std::string& command : run_keeping_status(program, out_file, status_file))
+        commands.push_back(std::move(command));
+    return commands;
+}
+
+std::vector<std::string> commands_keeping_statuses(const DosDrive& drive,
+                                                   const std::vector<std::string>& programs) {
+    put_status_batch(drive);
+    std::vector<std::string> commands;
+    for (size_t n = 0; n < programs.size(); ++n) {
+        for (std::string& command :
+             run_keeping_status(programs[n], numbered_file("OUT", n), numbered_file("ST", n)))
+            commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+std::string numbered_file(const char* stem, size_t n) {
+    return stem + std::to_string(n) + ".TXT";
+}
+
+std::optional<int> read_status(const DosDrive& drive) { return read_status(drive, status_file); }
+
+std::optional<int> read_status(const DosDrive& drive, const std::string& file) {
+    std::istringstream text{drive.read(file)};
     int status = -1;
     if (!(text >> status)) return std::nullopt;
     return status;

@@ -50,8 +50,16 @@ inline constexpr char out_file[] = "OUT.TXT";
 inline constexpr char status_file[] = "STATUS.TXT";
 inline constexpr char started_file[] = "STARTED.TXT";
 
-// The status STATUS_FILE holds, if it holds one.
+// The commands that run each of `programs` in turn, the n-th (from 0) with
+// its output in numbered_file("OUT", n) and its status in
+// numbered_file("ST", n).
+std::vector<std::string> commands_keeping_statuses(const DosDrive& drive,
+                                                   const std::vector<std::string>& programs);
+std::string numbered_file(const char* stem, size_t n);   // "OUT3.TXT"
+
+// The status STATUS_FILE, or `file`, holds, if it holds one.
 std::optional<int> read_status(const DosDrive& drive);
+std::optional<int> read_status(const DosDrive& drive, const std::string& file);
 
 // DOSBox with `config`, sound off; video through `display` or, when it is
 // empty, through SDL's dummy driver (no window at all).

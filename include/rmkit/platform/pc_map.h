@@ -24,6 +24,10 @@ inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count pass
 // Where the providers without DOS say the data block lies.
 inline constexpr uint16_t default_data_segment = 0x1234;
 
+// The processor's interrupt for a DIV or IDIV by zero or with a quotient too
+// large; its vector, like any, is a far pointer at 4 * number in segment 0.
+inline constexpr uint8_t divide_error_interrupt = 0x00;
+
 // The program segment prefix lies at offset 0 of a .COM's one segment.
 inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
 

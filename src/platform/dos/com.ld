@@ -35,11 +35,20 @@ SECTIONS
         *(.bss.block_tail)
     }
     /* Placed by address: ld would otherwise start it over the tail. */
+    /* The runtime's own variables first, the program's last: a stack that
+       runs past its bottom overwrites the program's before it reaches the
+       installed port and the destructor table, so the next DOS call still
+       gets as far as its check of the guard. */
     .bss ADDR(.block_tail) + SIZEOF(.block_tail) (NOLOAD) : ALIGN(4) {
+        *librmkit-dos.a:*(.bss .bss.* COMMON)
         *(.bss .bss.* COMMON)
         __bss_end = .;
     }
-    . = ALIGN(16) + __stack_bytes;
+    /* The guard word right below the stack, which starts on a 16-byte
+       boundary: a program that runs past the stack's bottom overwrites it. */
+    __stack_bottom = ALIGN(. + 2, 16);
+    __stack_guard = __stack_bottom - 2;
+    . = __stack_bottom + __stack_bytes;
     __stack_top = .;
 
     /* Sections no .COM program may have; each ASSERT below says why. */

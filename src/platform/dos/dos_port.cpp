@@ -1,4 +1,5 @@
 #include "platform/dos/dos_port.h"
+#include "platform/dos/dos_services.h"
 #include "platform/dos/runtime.h"
 
 #include <rmkit/data/data_block.h>
@@ -8,11 +9,7 @@ namespace rmkit {
 
 namespace {
 
-// DOS services (INT 21h), function number in AH.
-constexpr uint8_t dos_char_out = 0x02;
-constexpr uint8_t dos_handle_read = 0x3F;
-constexpr uint8_t dos_handle_write = 0x40;
-constexpr uint8_t dos_terminate = 0x4C;
+using dos::word_of;
 
 // BIOS keyboard (INT 16h) and video (INT 10h) services.
 constexpr uint8_t kbd_read = 0x00;
@@ -21,12 +18,6 @@ constexpr uint8_t video_set_cursor = 0x02;
 constexpr uint8_t video_scroll_up = 0x06;
 
 constexpr uint16_t paragraph_bytes = 16;
-
-// The services take byte pairs in one register: AH = function and AL =
-// argument, DH = row and DL = column, and so on.
-constexpr uint16_t word_of(uint8_t high, uint8_t low = 0) {
-    return static_cast<uint16_t>((high << 8) | low);
-}
 
 // With -m16 a data pointer is an offset into the one segment that CS, DS,
 // ES and SS share.
@@ -52,13 +43,17 @@ Value far_read(uint16_t segment, uint16_t offset) {
 
 constinit DosPort dos_port;
 
+// Each DOS call first checks the stack's guard: a program that has run past
+// its stack ends there, before DOS works with what it overwrote.
 void DosPort::char_out(uint8_t character) {
-    uint16_t ax = word_of(dos_char_out);
+    dos::check_stack();
+    uint16_t ax = word_of(dos::dos_char_out);
     asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
 }
 
 uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
-    uint16_t ax = word_of(dos_handle_read);
+    dos::check_stack();
+    uint16_t ax = word_of(dos::dos_handle_read);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(storage))
@@ -67,21 +62,21 @@ uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
 }
 
 void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
-    uint16_t ax = word_of(dos_handle_write);
+    dos::check_stack();
+    uint16_t ax = word_of(dos::dos_handle_write);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(bytes))
                  : "memory", "cc");
 }
 
+// A broken stack guard ends the program before any destructor runs on
+// what the overflow overwrote, and after them, should one overflow.
 void DosPort::terminate(uint8_t exit_code) {
+    dos::check_stack();
     if (dos::run_exit_handlers) dos::run_exit_handlers();
+    dos::check_stack();
     dos::end_program(exit_code);
-}
-
-void dos::end_program(uint8_t status) {
-    asm volatile("int $0x21" : : "a"(word_of(dos_terminate, status)));
-    __builtin_unreachable();
 }
 
 bool DosPort::key_ready() {

@@ -40,7 +40,7 @@ void* __dso_handle = &__dso_handle;
 int __cxa_atexit(void (*function)(void*), void* object, void*) {
     using namespace rmkit::dos;
     if (exit_handler_count == max_exit_handlers)
-        abort_with("too many objects with destructors: a DOS program has room for 32");
+        abort_with("too many objects with destructors: a DOS program has room for 32\r\n");
     exit_handlers[exit_handler_count++] = ExitHandler{function, object};
     return 0;
 }

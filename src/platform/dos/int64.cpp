@@ -11,7 +11,7 @@ namespace {
 // Bit by bit, the remainder growing from the dividend's top bit. Division by
 // zero ends the program, as a 32-bit one faults, instead of giving a number.
 uint64_t divide(uint64_t dividend, uint64_t divisor, uint64_t* remainder) {
-    if (divisor == 0) rmkit::dos::abort_with("division by zero");
+    if (divisor == 0) rmkit::dos::abort_with("division by zero\r\n");
     uint64_t quotient = 0;
     uint64_t rest = 0;
     for (int bit = 63; bit >= 0; --bit) {

@@ -19,7 +19,7 @@ struct nothrow_t {
 namespace {
 
 [[noreturn]] void no_heap() {
-    rmkit::dos::abort_with("operator delete called: a DOS program has no heap");
+    rmkit::dos::abort_with("operator delete called: a DOS program has no heap\r\n");
 }
 
 }  // namespace

@@ -19,4 +19,32 @@ _start:
     # Never returns: the program ends through DOS.
     calll   dos_start
 
+    # A broken stack guard: the frames below the stack's bottom are lost, so
+    # the message is written from the stack's top.
+    .section .text.rmkit_stack_overflow, "ax"
+    .globl rmkit_stack_overflow
+rmkit_stack_overflow:
+    movl    $__stack_top, %esp
+    calll   rmkit_report_stack_overflow
+
+    # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
+    # the division. The segment registers are made the program's again, as
+    # the compiled code expects, and CS:IP passed on; the report never
+    # returns.
+    .section .text.rmkit_divide_error_entry, "ax"
+    .globl rmkit_divide_error_entry
+rmkit_divide_error_entry:
+    popw    %ax
+    popw    %dx
+    movw    %cs, %cx
+    movw    %cx, %ds
+    movw    %cx, %es
+    cld
+    sti
+    movzwl  %ax, %eax
+    movzwl  %dx, %edx
+    pushl   %eax
+    pushl   %edx
+    calll   rmkit_report_divide_error
+
     .section .note.GNU-stack, "", @progbits

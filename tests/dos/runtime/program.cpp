@@ -11,6 +11,7 @@
 
 #include "dos/runtime/cases.h"
 #include "dos/runtime/early.h"
+#include "dos/runtime/faults.h"
 #include "dos/runtime/noisy.h"
 
 extern "C" {
@@ -191,5 +192,7 @@ void dos_program() {
     case 'x':  // ends from inside, destructors still run
         local_static();
         con_exit(7);
+    default:
+        run_fault(letter);
     }
 }
