@@ -2,14 +2,13 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <regex>
 
 #include "dos/runtime/cases.h"
 
 namespace rmkit::dostest {
 
 namespace {
-
-constexpr int abort_status = 3;
 
 std::string hex(uint64_t value) {
     char text[18];
@@ -32,11 +31,22 @@ std::string wide_number_lines() {
     return lines;
 }
 
-// The constructors: the first file's global, the old-style list from its
-// last entry, the second file's global.
-const std::string constructed = "+p21+g";
-
 }  // namespace
+
+bool divide_reported(char letter, const std::string& output) {
+    // Bytes from the dividing function's start to its division.
+    constexpr unsigned long division_reach = 64;
+    static const std::regex report{
+        "at ([0-9A-F]{4}):([0-9A-F]{4})\r\ndivide error at \\1:([0-9A-F]{4})\r\n"};
+    const std::string prefix = constructed + letter + "\r\n";
+    std::smatch match;
+    if (output.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = output.substr(prefix.size());
+    if (!std::regex_match(rest, match, report)) return false;
+    const unsigned long function = std::stoul(match[2], nullptr, 16);
+    const unsigned long division = std::stoul(match[3], nullptr, 16);
+    return division >= function && division < function + division_reach;
+}
 
 std::vector<RuntimeCase> runtime_cases() {
     return {
@@ -52,6 +62,8 @@ std::vector<RuntimeCase> runtime_cases() {
          abort_status},
         {"FullDestructorTable", 'f', constructed + "f\r\n" + std::string(30, '.') + "-g-p", 0},
         {"WideDivisionByZeroAborts", 'z', constructed + "z\r\ndivision by zero\r\n", abort_status},
+        {"StackOverflowNoticedAtADosCall", 'k', constructed + "k\r\nstack overflow\r\n", abort_status},
+        {"StackOverflowNoticedAtTheEnd", 'e', constructed + "e\r\nstack overflow\r\n", abort_status},
         {"OverfullDestructorTableAborts", 'o',
          constructed + "o\r\ntoo many objects with destructors: a DOS program has room for 32\r\n",
          abort_status},

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -60,57 +59,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime, ::testing::ValuesIn(dosbox_cases()),
 // The runtime's own endings in one DOSBox session, RUNTIME.COM runs with
 // VECTOR.COM before and after each: every fault ends with its message and
 // status, and every way out leaves the divide-error vector as it was, so a
-// second program's divide error is its own.
-struct FaultCase {
-    char letter;
-    std::string output;   // after the constructors' and the letter's line; empty: a divide error
-    int status;
-};
-
-// The place the program writes before it divides, and the handler's report,
-// in the same segment.
-const std::regex divide_report{
-    "at ([0-9A-F]{4}):([0-9A-F]{4})\r\ndivide error at \\1:([0-9A-F]{4})\r\n"};
-// Bytes from the dividing function's start to the faulting division.
-constexpr unsigned long division_reach = 32;
-
-std::vector<FaultCase> fault_cases() {
-    std::vector<FaultCase> cases{
-        {'w', "", abort_status},   // 16-bit, by zero
-        {'w', "", abort_status},   // again, after a vector was put back
-        {'l', "", abort_status},   // 32-bit, by zero
-        {'m', "", abort_status},   // INT32_MIN / -1
-        {'k', "stack overflow\r\n", abort_status},   // noticed at a DOS call
-        {'e', "stack overflow\r\n", abort_status},   // noticed at the end
-    };
-    // The other ways out: con_exit, an abort, a return.
+// second program's divide error is its own. The emulator runs each fault
+// too (tests/emu); only DOSBox runs one program after another.
+std::vector<RuntimeCase> fault_cases() {
+    std::vector<RuntimeCase> cases;
+    for (const char letter : divide_letters) cases.push_back({"divide", letter, "", abort_status});
+    cases.push_back({"divide again", divide_letters[0], "", abort_status});
+    // Stack overflows, con_exit, an abort, a return.
     for (const RuntimeCase& other : runtime_cases()) {
-        if (other.letter != 'x' && other.letter != 'p' && other.letter != 'f') continue;
-        const size_t prefix = constructed.size() + 3;
-        cases.push_back({other.letter, other.output.substr(prefix), other.status});
+        if (std::string{"kexpf"}.find(other.letter) != std::string::npos) cases.push_back(other);
     }
     return cases;
 }
 
-// The report of a divide error in `rest`, inside the function the program
-// named.
-void expect_divide_report(const std::string& rest) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(rest, match, divide_report)) << rest;
-    const unsigned long function = std::stoul(match[2], nullptr, 16);
-    const unsigned long division = std::stoul(match[3], nullptr, 16);
-    EXPECT_GE(division, function) << rest;
-    EXPECT_LT(division, function + division_reach) << rest;
-}
-
 TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheDivideVector) {
     if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
-    const std::vector<FaultCase> cases = fault_cases();
+    const std::vector<RuntimeCase> cases = fault_cases();
     DosDrive drive;
     drive.copy_program("RUNTIME.COM");
     drive.copy_program("VECTOR.COM");
     std::vector<std::string> runs{"VECTOR"};
-    for (const FaultCase& c : cases) {
+    for (const RuntimeCase& c : cases) {
         const std::string input = std::string{"IN"} + c.letter + ".TXT";
         drive.put(input, std::string(1, c.letter));
         runs.push_back("RUNTIME<" + input);
@@ -123,19 +92,17 @@ TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheDivideVector) {
     const std::string vector_before = drive.read(numbered_file("OUT", 0));
     ASSERT_EQ(vector_before.size(), 4u);
     for (size_t n = 0; n < cases.size(); ++n) {
-        const FaultCase& c = cases[n];
-        SCOPED_TRACE(std::string{"case "} + c.letter + ", run " + std::to_string(2 * n + 1));
-        const std::string output = drive.read(numbered_file("OUT", 2 * n + 1));
-        const std::string prefix = constructed + c.letter + "\r\n";
-        ASSERT_EQ(output.substr(0, prefix.size()), prefix) << output;
-        const std::string rest = output.substr(prefix.size());
+        const RuntimeCase& c = cases[n];
+        const size_t run = 2 * n + 1;
+        SCOPED_TRACE(std::string{"case "} + c.letter + ", run " + std::to_string(run));
+        const std::string output = drive.read(numbered_file("OUT", run));
         if (c.output.empty()) {
-            expect_divide_report(rest);
+            EXPECT_TRUE(divide_reported(c.letter, output)) << output;
         } else {
-            EXPECT_EQ(rest, c.output);
+            EXPECT_EQ(output, c.output);
         }
-        EXPECT_EQ(read_status(drive, numbered_file("ST", 2 * n + 1)), c.status);
-        EXPECT_EQ(drive.read(numbered_file("OUT", 2 * n + 2)), vector_before)
+        EXPECT_EQ(read_status(drive, numbered_file("ST", run)), c.status);
+        EXPECT_EQ(drive.read(numbered_file("OUT", run + 1)), vector_before)
             << "the divide-error vector after the run";
     }
 }

@@ -201,6 +201,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmuRuntime,
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
                          });
 
+// Divisions the processor refuses reach the runtime's divide-error handler,
+// which names the division.
+class EmuDivideError : public ::testing::TestWithParam<std::tuple<std::string, char>> {};
+
+TEST_P(EmuDivideError, ReportsTheDivisionAndEndsWithAbortStatus) {
+    sim::SimPc pc;
+    pc.redirected_input(std::string(1, std::get<1>(GetParam())));
+    const ComRun run = run_program(std::get<0>(GetParam()) + ".COM", pc);
+    EXPECT_TRUE(divide_reported(std::get<1>(GetParam()), run.out + run.err)) << run.out + run.err;
+    EXPECT_EQ(run.exit_status, abort_status) << run.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmuDivideError,
+                         ::testing::Combine(::testing::ValuesIn(runtime_programs),
+                                            ::testing::ValuesIn(divide_letters)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param);
+                         });
+
 // The start-up clears the data block's tail, which the file does not carry,
 // whatever the memory held before.
 TEST(EmuBlockTail, IsZeroAtEntryOnDirtyMemory) {

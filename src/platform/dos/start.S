@@ -40,7 +40,6 @@ rmkit_divide_error_entry:
     movw    %cx, %ds
     movw    %cx, %es
     cld
-    sti
     movzwl  %ax, %eax
     movzwl  %dx, %edx
     pushl   %eax

@@ -36,6 +36,12 @@ constexpr uint8_t opcode_sti = 0xFB;
 constexpr uint8_t opcode_pushf = 0x9C;
 constexpr uint8_t opcode_popf = 0x9D;
 constexpr uint32_t interrupt_flag = 0x0200;
+constexpr uint32_t trap_flag = 0x0100;
+// Where a vector the program never set points: DOS's handlers, which the
+// runner stands in for.
+constexpr uint16_t dos_handler_segment = 0xF000;
+
+uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
 
 bool is_prefix(uint8_t byte) {
     switch (byte) {
@@ -254,6 +260,40 @@ void Machine::duplicate_handle(uint16_t from, uint16_t to) {
     if (to < handles_.size()) handles_[to] = resolve_handle(from);
 }
 
+uint32_t Machine::vector(uint8_t number) const {
+    return program_vectors_[number].value_or(dos_vector(number));
+}
+
+void Machine::set_vector(uint8_t number, uint32_t handler) {
+    if (handler == dos_vector(number)) {
+        program_vectors_[number].reset();
+    } else {
+        program_vectors_[number] = handler;
+    }
+}
+
+// As the processor enters an interrupt handler: FLAGS, CS and IP pushed,
+// interrupts and single steps off.
+void Machine::enter_handler(uint32_t handler) {
+    uint32_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    const uint16_t cs = reg(UC_X86_REG_CS);
+    const uint16_t ss = reg(UC_X86_REG_SS);
+    auto sp = reg(UC_X86_REG_SP);
+    for (const uint16_t word : {static_cast<uint16_t>(flags), cs,
+                                static_cast<uint16_t>(current_ - linear_of(cs, 0))}) {
+        sp = static_cast<uint16_t>(sp - 2);
+        uint8_t* at = bytes_at(ss, sp);
+        at[0] = static_cast<uint8_t>(word);
+        at[1] = static_cast<uint8_t>(word >> 8);
+    }
+    set_reg(UC_X86_REG_SP, sp);
+    flags &= ~(interrupt_flag | trap_flag);
+    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+    set_reg(UC_X86_REG_CS, static_cast<uint16_t>(handler >> 16));
+    set_reg(UC_X86_REG_IP, static_cast<uint16_t>(handler));
+}
+
 void Machine::on_code(uint32_t address) {
     if (end_) {
         uc_emu_stop(uc_);
@@ -332,6 +372,10 @@ void Machine::on_interrupt(uint32_t number) {
     // instruction that raised it.
     const uint8_t* at = ram_ + current_;
     const bool instruction = current_ + 2 <= memory_end && at[0] == opcode_int && at[1] == number;
+    if (!instruction && program_vectors_[number]) {
+        enter_handler(*program_vectors_[number]);
+        return;
+    }
     if (!instruction) {
         char text[80];
         snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);

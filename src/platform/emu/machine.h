@@ -50,6 +50,10 @@ public:
     // Standard handles a program made into copies of others (INT 21h 46h).
     uint16_t resolve_handle(uint16_t handle) const;
     void duplicate_handle(uint16_t from, uint16_t to);
+    // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
+    // one the program never set points at DOS's own handler.
+    uint32_t vector(uint8_t number) const;
+    void set_vector(uint8_t number, uint32_t handler);
 
     void on_code(uint32_t address);
     void on_interrupt(uint32_t number);
@@ -65,6 +69,7 @@ private:
     void watch_writes_outside();
     void count_function(uint32_t offset);
     void interrupt_flag_instruction(uint32_t address);
+    void enter_handler(uint32_t handler);
 
     sim::SimPc& pc_;
     const ComOptions& options_;
@@ -79,6 +84,7 @@ private:
     Fault fault_ = Fault::none;
     std::string message_;
     std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
+    std::array<std::optional<uint32_t>, 256> program_vectors_;
     std::optional<FunctionTable> functions_;
     std::vector<FunctionCount> counts_;
 };

@@ -14,6 +14,8 @@ namespace {
 
 // INT 21h functions, in AH.
 constexpr uint8_t dos_char_out = 0x02;
+constexpr uint8_t dos_set_vector = 0x25;
+constexpr uint8_t dos_get_vector = 0x35;
 constexpr uint8_t dos_handle_read = 0x3F;
 constexpr uint8_t dos_handle_write = 0x40;
 constexpr uint8_t dos_force_duplicate = 0x46;
@@ -87,6 +89,15 @@ void dos(Machine& machine) {
         const uint8_t character = low(machine.reg(UC_X86_REG_DX));
         machine.pc().char_out(character);
         machine.set_reg(UC_X86_REG_AX, word_of(high(ax), character));
+        return;
+    }
+    case dos_set_vector:
+        machine.set_vector(low(ax), uint32_t{machine.reg(UC_X86_REG_DS)} << 16 | machine.reg(UC_X86_REG_DX));
+        return;
+    case dos_get_vector: {
+        const uint32_t handler = machine.vector(low(ax));
+        machine.set_reg(UC_X86_REG_ES, static_cast<uint16_t>(handler >> 16));
+        machine.set_reg(UC_X86_REG_BX, static_cast<uint16_t>(handler));
         return;
     }
     case dos_handle_read:
