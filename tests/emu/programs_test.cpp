@@ -245,3 +245,48 @@ TEST(EmuClock, ShowsTheSimulatedPcsDateAndTimeUntilAKey) {
 
 }  // namespace
 }  // namespace rmkit::dostest
+
+namespace rmkit::dostest {
+namespace {
+
+const emu::FunctionCount* function_named(const ComRun& run, const std::string& prefix) {
+    for (const emu::FunctionCount& f : run.functions)
+        if (f.name.rfind(prefix, 0) == 0) return &f;
+    return nullptr;
+}
+
+// Instruction counts from the ELF image kept next to the .COM: every
+// instruction in one function or outside all, each call's callees within
+// it, and the same counts on every run.
+TEST(EmuCounts, CountsPerFunctionAddUpAndRepeatExactly) {
+    emu::ComOptions options;
+    options.symbols = program_path("PAGER.elf");
+    auto run_once = [&] {
+        sim::SimPc pc;
+        for (int i = 0; i < 7; ++i) pc.type_when_waited(KeyCode::of(0x39, ' '));
+        return emu::run_com(program_path("PAGER.COM"), pc, options);
+    };
+    const ComRun run = run_once();
+    uint64_t itself = 0;
+    for (const emu::FunctionCount& f : run.functions) itself += f.instructions;
+    EXPECT_EQ(itself, run.instructions);
+    const emu::FunctionCount* dump = function_named(run, "rmkit::dbg_dump(");
+    const emu::FunctionCount* pager = function_named(run, "rmkit::pager_main(");
+    ASSERT_NE(dump, nullptr);
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(dump->entries, 6u);   // one per screen
+    EXPECT_GT(dump->inclusive, dump->instructions);
+    EXPECT_GT(pager->inclusive, dump->inclusive);
+    EXPECT_LT(pager->inclusive, run.instructions);
+
+    const ComRun again = run_once();
+    EXPECT_EQ(again.instructions, run.instructions);
+    ASSERT_EQ(again.functions.size(), run.functions.size());
+    for (size_t i = 0; i < run.functions.size(); ++i) {
+        EXPECT_EQ(again.functions[i].name, run.functions[i].name);
+        EXPECT_EQ(again.functions[i].inclusive, run.functions[i].inclusive);
+    }
+}
+
+}  // namespace
+}  // namespace rmkit::dostest

@@ -1,6 +1,8 @@
 #include <rmkit/platform/emu/function_table.h>
 
+#include <cxxabi.h>
 #include <elf.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <fstream>
@@ -18,6 +20,16 @@ Record record_at(const std::vector<char>& file, size_t at) {
     Record record;
     memcpy(&record, file.data() + at, sizeof record);
     return record;
+}
+
+// The C++ name of a symbol, or the symbol itself when it names none.
+std::string demangled(const std::string& symbol) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !name) return symbol;
+    std::string result = name;
+    free(name);
+    return result;
 }
 
 std::vector<char> contents(const std::filesystem::path& path) {
@@ -44,7 +56,7 @@ FunctionTable::FunctionTable(const std::filesystem::path& elf) {
             if (symbol.st_value > 0xFFFF || symbol.st_name >= names.sh_size) continue;
             const char* name = file.data() + names.sh_offset + symbol.st_name;
             functions_.push_back(FunctionRange{
-                std::string(name, strnlen(name, names.sh_size - symbol.st_name)),
+                demangled(std::string(name, strnlen(name, names.sh_size - symbol.st_name))),
                 static_cast<uint16_t>(symbol.st_value),
                 static_cast<uint16_t>(symbol.st_size)});
         }

@@ -1,10 +1,12 @@
 #include "platform/emu/machine.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/emu/services.h"
 #include <rmkit/platform/pc_map.h>
@@ -106,7 +108,7 @@ auto guarded(Machine& machine, Action action) -> decltype(action()) {
         machine.end_with(RunEnd::fault, Fault::exception,
                          std::string("the simulated PC failed: ") + error.what());
     }
-    return decltype(action()){};
+    if constexpr (!std::is_void_v<decltype(action())>) return decltype(action()){};
 }
 
 }  // namespace
@@ -319,16 +321,30 @@ void Machine::on_code(uint32_t address) {
     interrupt_flag_instruction(address);
 }
 
+// The calls whose frames lie below `sp` have returned.
+void Machine::close_frames(uint32_t sp) {
+    while (!frames_.empty() && sp > frames_.back().sp) {
+        const Frame& frame = frames_.back();
+        counts_[frame.function].inclusive += instructions_ - 1 - frame.instructions_before;
+        frames_.pop_back();
+    }
+}
+
 void Machine::count_function(uint32_t offset) {
     if (offset >= segment_bytes) {
         ++counts_.back().instructions;
         return;
     }
+    uint32_t sp = 0;
+    uc_reg_read(uc_, UC_X86_REG_ESP, &sp);
+    close_frames(sp);
     const uint32_t f = functions_->index_at(static_cast<uint16_t>(offset));
     FunctionCount& count = counts_[f];
     ++count.instructions;
-    if (f < functions_->functions().size() && functions_->functions()[f].start == offset)
+    if (f < functions_->functions().size() && functions_->functions()[f].start == offset) {
         ++count.entries;
+        frames_.push_back(Frame{f, sp, instructions_ - 1});
+    }
 }
 
 // CLI, STI and a POPF that changes the interrupt flag are the SimPc's
@@ -456,10 +472,14 @@ ComRun Machine::run() {
     run.calls = pc_.calls();
     run.instructions = instructions_;
     if (functions_) {
+        // Calls still under way when the program ended count to its end.
+        ++instructions_;
+        close_frames(UINT32_MAX);
+        --instructions_;
         run.functions = counts_;
         std::stable_sort(run.functions.begin(), run.functions.end(),
                          [](const FunctionCount& a, const FunctionCount& b) {
-                             return a.instructions > b.instructions;
+                             return a.inclusive > b.inclusive;
                          });
         std::erase_if(run.functions, [](const FunctionCount& f) { return f.instructions == 0; });
     }

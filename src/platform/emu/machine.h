@@ -68,6 +68,7 @@ private:
     void load(std::basic_string_view<uint8_t> image);
     void watch_writes_outside();
     void count_function(uint32_t offset);
+    void close_frames(uint32_t sp);
     void interrupt_flag_instruction(uint32_t address);
     void enter_handler(uint32_t handler);
 
@@ -87,6 +88,12 @@ private:
     std::array<std::optional<uint32_t>, 256> program_vectors_;
     std::optional<FunctionTable> functions_;
     std::vector<FunctionCount> counts_;
+    struct Frame {
+        uint32_t function;
+        uint32_t sp;
+        uint64_t instructions_before;
+    };
+    std::vector<Frame> frames_;   // the calls under way, innermost last
 };
 
 }  // namespace rmkit::emu::detail

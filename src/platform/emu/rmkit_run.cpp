@@ -147,9 +147,16 @@ void write_all(int descriptor, const std::string& bytes) {
 
 void report_counts(const rmkit::emu::ComRun& run) {
     fprintf(stderr, "instructions: %llu\n", static_cast<unsigned long long>(run.instructions));
+    if (run.functions.empty()) return;
+    fprintf(stderr, "%12s %12s %8s %10s  %s\n", "with callees", "itself", "calls", "per call",
+            "function");
     for (const rmkit::emu::FunctionCount& function : run.functions) {
-        fprintf(stderr, "%12llu %8llu  %s\n", static_cast<unsigned long long>(function.instructions),
-                static_cast<unsigned long long>(function.entries), function.name.c_str());
+        const double per_call =
+            function.entries ? static_cast<double>(function.inclusive) / static_cast<double>(function.entries) : 0;
+        fprintf(stderr, "%12llu %12llu %8llu %10.1f  %s\n",
+                static_cast<unsigned long long>(function.inclusive),
+                static_cast<unsigned long long>(function.instructions),
+                static_cast<unsigned long long>(function.entries), per_call, function.name.c_str());
     }
 }
 

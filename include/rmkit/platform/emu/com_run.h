@@ -62,11 +62,14 @@ struct ComOptions {
     std::filesystem::path symbols;
 };
 
-// Instructions run inside one function of the program, callees not included.
+// Instructions run in one function of the program. A call is counted from
+// its first instruction until the stack pointer rises above where it stood
+// there (the function has returned), so a tail call counts with its caller.
 struct FunctionCount {
-    std::string name;
-    uint64_t instructions = 0;
-    uint64_t entries = 0;   // times execution reached its first instruction
+    std::string name;         // demangled
+    uint64_t instructions = 0;   // in the function itself
+    uint64_t inclusive = 0;      // in its calls, callees included
+    uint64_t entries = 0;        // times execution reached its first instruction
 };
 
 struct ComRun {
@@ -80,7 +83,9 @@ struct ComRun {
     std::string message;
     std::vector<sim::Call> calls;   // the simulated PC's log of the binary's services
     uint64_t instructions = 0;
-    std::vector<FunctionCount> functions;   // with ComOptions::symbols, most instructions first
+    // With ComOptions::symbols: the functions that ran, most instructions
+    // (callees included) first.
+    std::vector<FunctionCount> functions;
 };
 
 // Why a file cannot be run as a .COM program, or nullopt when it can.
