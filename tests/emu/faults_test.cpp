@@ -125,6 +125,9 @@ const FaultCase fault_cases[] = {
      status_unsupported, "INT 16h function 10h is not provided (at 0192:0102)"},
     {"WordFromAPort", {0xE5, 0x61}, Fault::unsupported, status_unsupported,
      "IN of 2 bytes from port 0061h is not provided (at 0192:0100)"},
+    // Unicorn aborts translating this encoding; the runner carries on.
+    {"FarJumpThroughARegister", {0x90, 0xFF, 0xE8}, Fault::exception, status_exception,
+     "the emulator cannot translate the code at or after 0192:0100"},
     {"JumpOutOfTheImage", {0xE9, 0xFD, 0x1E}, Fault::outside_image, status_outside_image,
      "execution outside the loaded image at 0192:2000"},
     {"RunOffTheImagesEnd", {0x90}, Fault::outside_image, status_outside_image,

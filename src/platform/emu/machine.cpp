@@ -1,5 +1,7 @@
 #include "platform/emu/machine.h"
 
+#include <setjmp.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -119,7 +121,8 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       ram_(pc.memory().bytes()),
       psp_linear_(linear_of(options.psp_segment, 0)),
       image_begin_(psp_linear_ + com_start),
-      image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())) {
+      image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())),
+      current_(image_begin_) {
     if (image.empty() || image.size() > max_com_bytes)
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");
     if (psp_linear_ < page_bytes || psp_linear_ + segment_bytes > megabyte)
@@ -154,7 +157,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
 }
 
 Machine::~Machine() {
-    if (uc_) uc_close(uc_);
+    if (uc_ && !broken_) uc_close(uc_);
 }
 
 void Machine::check(uc_err result, const char* what) const {
@@ -453,8 +456,46 @@ void Machine::on_port_out(uint32_t port, int size, uint32_t value) {
     guarded(*this, [&] { pc_.port_out(static_cast<uint16_t>(port), static_cast<uint8_t>(value)); });
 }
 
+namespace {
+
+// Unicorn 2.0 aborts the process when it translates some invalid encodings
+// (a far CALL or JMP through a register, FF /3 and FF /5 with a register
+// operand) instead of raising INT 6. While a run is under way, that abort
+// returns here; the emulator is left as it stands and never used again.
+thread_local sigjmp_buf* translation_abort = nullptr;
+
+void on_abort(int) {
+    if (translation_abort) siglongjmp(*translation_abort, 1);
+}
+
+}  // namespace
+
+uc_err Machine::start() {
+    struct sigaction ours {};
+    struct sigaction previous {};
+    ours.sa_handler = on_abort;
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGABRT, &ours, &previous);
+    sigjmp_buf target;
+    uc_err result = UC_ERR_EXCEPTION;
+    if (sigsetjmp(target, 1) == 0) {
+        translation_abort = &target;
+        result = uc_emu_start(uc_, image_begin_, memory_end + 1, 0, 0);
+    } else {
+        broken_ = true;
+        if (!end_) {
+            end_ = RunEnd::fault;
+            fault_ = Fault::exception;
+            message_ = "the emulator cannot translate the code at or after " + where();
+        }
+    }
+    translation_abort = nullptr;
+    sigaction(SIGABRT, &previous, nullptr);
+    return result;
+}
+
 ComRun Machine::run() {
-    const uc_err result = uc_emu_start(uc_, image_begin_, memory_end + 1, 0, 0);
+    const uc_err result = start();
     // The emulator reports an undefined opcode itself instead of raising INT 6.
     if (!end_ && result == UC_ERR_INSN_INVALID)
         end_with(RunEnd::fault, Fault::exception, "invalid opcode (INT 06h) at " + where());
@@ -487,3 +528,15 @@ ComRun Machine::run() {
 }
 
 }  // namespace rmkit::emu::detail
+
+// Unicorn 2.0 does not free the bitmap it keeps for a page of translated
+// code that the program writes to when the emulator closes; LeakSanitizer
+// builds of this library are told that leak is none of theirs.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define RMKIT_EMU_LEAKS_CHECKED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(RMKIT_EMU_LEAKS_CHECKED)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.so\n"; }
+#endif

@@ -65,6 +65,7 @@ public:
 
 private:
     void check(uc_err result, const char* what) const;
+    uc_err start();
     void load(std::basic_string_view<uint8_t> image);
     void watch_writes_outside();
     void count_function(uint32_t offset);
@@ -80,7 +81,8 @@ private:
     uint32_t image_begin_;
     uint32_t image_end_;
     uint64_t instructions_ = 0;
-    uint32_t current_ = 0;   // linear address of the instruction running
+    uint32_t current_;   // linear address of the instruction running
+    bool broken_ = false;   // the emulator aborted; it is not closed
     std::optional<RunEnd> end_;
     Fault fault_ = Fault::none;
     std::string message_;
