@@ -125,10 +125,10 @@ const Case cases[] = {
     {"osc_utf8_title", {"\x1b]0;\xc3\x9c\x07x"}, {0x2D78}},   // U+00DC holds byte 9Ch
     {"osc_cut_short_by_a_sequence", {"\x1b]0;t\x1b[A"}, {0x4800}},
     {"osc_unfinished_dropped_at_timeout", {"\x1b]0;ti", timeout, "x"}, {0x2D78}},
-    {"runaway_string_ends_at_its_bound",
-     {"\x1b]" + std::string(KeyDecoder::max_control_string_bytes, 'a') + "x"}, {0x2D78}},
-    {"string_below_its_bound_swallows",
-     {"\x1b]" + std::string(KeyDecoder::max_control_string_bytes - 1, 'a') + "x"}, {}},
+    {"long_osc_ended_by_bel", {"\x1b]" + std::string(1024, 'a') + "\x07x"}, {0x2D78}},
+    {"long_osc_ended_by_st", {"\x1b]" + std::string(1024, 'a') + "\x1b\\x"}, {0x2D78}},
+    {"very_long_dcs_ended_by_st", {"\x1bP" + std::string(5000, 'q') + "\x1b\\x"}, {0x2D78}},
+    {"runaway_string_ends_at_a_pause", {"\x1b]" + std::string(5000, 'a'), timeout, "x"}, {0x2D78}},
     // Esc and a letter that could begin a string, alone: Alt with the letter.
     {"alt_shift_p_alone", {"\x1bP"}, {0x1900}},
     {"alt_shift_x_alone", {"\x1bX"}, {0x2D00}},
@@ -137,6 +137,12 @@ const Case cases[] = {
     {"x10_mouse_report", {"\x1b[M !!x"}, {0x2D78}},
     {"x10_mouse_high_bytes", {"\x1b[M\x20\xa0\xffx"}, {0x2D78}},
     {"x10_mouse_split", {"\x1b[M", " a", "bx"}, {0x2D78}},
+    {"utf8_mouse_report", {"\x1b[M\x20\xc2\x90\x21x"}, {0x2D78}},
+    {"utf8_mouse_all_two_byte", {"\x1b[M\xc2\x80\xdf\xbf\xc3\xa0x"}, {0x2D78}},
+    {"utf8_mouse_split", {"\x1b[M ", "\xc2", "\x90!", "x"}, {0x2D78}},
+    {"x10_mouse_lead_valued_last_byte", {"\x1b[M !\xc2x"}, {0x2D78}},
+    {"sgr_mouse_long_coordinates", {"\x1b[<35;187;104Mx\x1b[<0;187;104mx"}, {0x2D78, 0x2D78}},
+    {"urxvt_mouse_report", {"\x1b[32;120;40Mx"}, {0x2D78}},
     // C1 controls, as single bytes or as UTF-8 characters.
     {"c1_csi_up", {"\x9b" "A"}, {0x4800}},
     {"c1_csi_f5", {"\x9b" "15~"}, {0x3F00}},

@@ -26,8 +26,8 @@ constexpr uint8_t bell = 0x07;                 // ends an OSC too, as xterm take
 constexpr uint8_t linux_function_introducer = '[';   // ESC [ [ A to E: F1-F5 on the Linux console
 constexpr uint8_t tilde_final = '~';
 constexpr uint8_t back_tab_final = 'Z';
-constexpr uint8_t x10_mouse_final = 'M';             // ESC [ M and three raw bytes
-constexpr uint8_t x10_mouse_bytes = 3;
+constexpr uint8_t x10_mouse_final = 'M';             // ESC [ M and three coordinates
+constexpr uint8_t x10_mouse_coordinates = 3;
 
 constexpr bool begins_string(uint8_t introducer) {
     return introducer == dcs_introducer || introducer == sos_introducer ||
@@ -205,7 +205,7 @@ std::optional<KeyCode> KeyDecoder::feed(uint8_t byte) {
     case State::ss3: return in_csi(byte);
     case State::linux_function: return in_linux_function(byte);
     case State::skipping: return in_skipping(byte);
-    case State::mouse_report: return in_mouse_report();
+    case State::mouse_report: return in_mouse_report(byte);
     case State::control_string: return in_control_string(byte);
     case State::control_string_escape: return after_string_escape(byte);
     }
@@ -218,7 +218,7 @@ std::optional<KeyCode> KeyDecoder::expire() {
     if (was == State::escape) return keys::esc_key;
     // Esc and an introducer with nothing after it were Alt with that key.
     const bool bare = (was == State::ss3 && parameter_count_ == 0) ||
-                      (was == State::control_string && string_bytes_ == 0);
+                      (was == State::control_string && !string_has_bytes_);
     if (bare && !c1_) return alt_key(introducer_);
     return std::nullopt;
 }
@@ -266,7 +266,7 @@ bool KeyDecoder::introduce(uint8_t introducer, bool c1) {
     introducer_ = introducer;
     c1_ = c1;
     parameter_count_ = 0;
-    string_bytes_ = 0;
+    string_has_bytes_ = false;
     if (introducer == csi_introducer) {
         state_ = State::csi;
     } else if (introducer == ss3_introducer) {
@@ -303,7 +303,8 @@ std::optional<KeyCode> KeyDecoder::in_csi(uint8_t byte) {
     }
     if (!ss3 && byte == x10_mouse_final && parameter_count_ == 0) {
         state_ = State::mouse_report;
-        mouse_bytes_left_ = x10_mouse_bytes;
+        mouse_bytes_left_ = x10_mouse_coordinates;
+        mouse_continuation_ = false;
         return std::nullopt;
     }
     const Parameters parameters = parse_parameters(parameters_.data(), parameter_count_);
@@ -333,8 +334,23 @@ std::optional<KeyCode> KeyDecoder::in_skipping(uint8_t byte) {
     return restart_with(byte);
 }
 
-std::optional<KeyCode> KeyDecoder::in_mouse_report() {
-    if (--mouse_bytes_left_ == 0) state_ = State::ground;
+// Each coordinate is one raw byte, or in xterm's UTF-8 mode a character of
+// up to two bytes: a lead byte C2h-DFh takes the continuation after it. (A
+// raw coordinate of C2h-DFh followed by one of 80h-BFh reads the same way;
+// the report then takes one byte more.)
+std::optional<KeyCode> KeyDecoder::in_mouse_report(uint8_t byte) {
+    if (mouse_continuation_) {
+        mouse_continuation_ = false;
+        if (is_utf8_continuation(byte)) {
+            if (mouse_bytes_left_ == 0) state_ = State::ground;
+            return std::nullopt;
+        }
+        // The last coordinate was a raw byte after all: this one is fresh.
+        if (mouse_bytes_left_ == 0) return restart_with(byte);
+    }
+    --mouse_bytes_left_;
+    mouse_continuation_ = utf8_continuations(byte) == 1;
+    if (mouse_bytes_left_ == 0 && !mouse_continuation_) state_ = State::ground;
     return std::nullopt;
 }
 
@@ -345,7 +361,8 @@ std::optional<KeyCode> KeyDecoder::in_control_string(uint8_t byte) {
     }
     const bool bell_ends = byte == bell && introducer_ == osc_introducer;
     const bool st = byte >= keys::ascii_end && c1_control(byte) == string_terminator + c1_offset;
-    if (bell_ends || st || ++string_bytes_ == max_control_string_bytes) state_ = State::ground;
+    if (bell_ends || st) state_ = State::ground;
+    string_has_bytes_ = true;
     return std::nullopt;
 }
 

@@ -21,14 +21,13 @@ namespace rmkit::host {
 // Ins and Del. Gray cursor keys carry character 00h. UTF-8 characters are no
 // PC key and are dropped too. What a terminal sends that is no key at all is
 // dropped whole: control strings (OSC, DCS, SOS, PM, APC, up to ST, or BEL
-// for OSC), the three bytes of an X10 mouse report, and the C1 controls other
-// than CSI and SS3, which start sequences as ESC [ and ESC O do.
+// for OSC, of any length: one whose end was lost ends at the first pause of
+// the Esc timeout, so it swallows no key typed later), mouse reports (X10's
+// three coordinates, raw bytes or UTF-8 characters; SGR's and urxvt's are
+// sequences no key has), and the C1 controls other than CSI and SS3, which
+// start sequences as ESC [ and ESC O do.
 class KeyDecoder {
 public:
-    // A control string that runs longer ends here, so one whose end was lost
-    // cannot swallow every key that follows.
-    static constexpr size_t max_control_string_bytes = 1024;
-
     // Feeds one byte; gives the key it completes, if any. No byte completes
     // more than one key.
     std::optional<KeyCode> feed(uint8_t byte);
@@ -49,7 +48,7 @@ private:
         ss3,
         linux_function,
         skipping,                // the rest of a sequence that is no key
-        mouse_report,            // the raw bytes of an X10 mouse report
+        mouse_report,            // the coordinates of an X10 mouse report
         control_string,
         control_string_escape,   // an Esc inside a control string: ST or a new sequence
     };
@@ -61,7 +60,7 @@ private:
     std::optional<KeyCode> in_csi(uint8_t byte);
     std::optional<KeyCode> in_linux_function(uint8_t byte);
     std::optional<KeyCode> in_skipping(uint8_t byte);
-    std::optional<KeyCode> in_mouse_report();
+    std::optional<KeyCode> in_mouse_report(uint8_t byte);
     std::optional<KeyCode> in_control_string(uint8_t byte);
     std::optional<KeyCode> after_string_escape(uint8_t byte);
     std::optional<KeyCode> restart_with(uint8_t byte);
@@ -72,8 +71,9 @@ private:
     bool c1_ = false;          // ... which came as its one-byte C1 form
     std::array<uint8_t, max_parameter_bytes> parameters_{};
     size_t parameter_count_ = 0;
-    size_t string_bytes_ = 0;
-    uint8_t mouse_bytes_left_ = 0;
+    bool string_has_bytes_ = false;
+    uint8_t mouse_bytes_left_ = 0;     // coordinates still to come
+    bool mouse_continuation_ = false;  // the next byte may end a UTF-8 coordinate
     uint8_t utf8_lead_ = 0;          // the first byte of the UTF-8 character under way
     uint8_t utf8_bytes_left_ = 0;    // its continuation bytes still to come
 };
