@@ -28,9 +28,20 @@ public:
     auto command_tail() -> decltype(std::declval<Port&>().command_tail()) override { std::abort(); }
 };
 
+// The screen blank with the parameters a revision's port gives it (four
+// window bytes before they became one ScreenWindow). The dump never blanks.
+template <typename Port, typename Signature = decltype(&Port::window_blank)>
+class ScreenBlank;
+
+template <typename Port, typename... Parameters>
+class ScreenBlank<Port, void (Port::*)(Parameters...)> : public Port {
+public:
+    void window_blank(Parameters...) override { std::abort(); }
+};
+
 // Every platform call the dump makes, in order, as text; memory is a fixed
 // pattern except the data segment, which is the live data block.
-class RecordingPort final : public LaterServices<rmkit::PlatformPort> {
+class RecordingPort final : public LaterServices<ScreenBlank<rmkit::PlatformPort>> {
 public:
     explicit RecordingPort(std::uint16_t data_segment) : data_seg(data_segment) {}
 
@@ -47,10 +58,6 @@ public:
     bool key_ready() override { return note("k", 0) != 0; }
     rmkit::KeyCode key_read() override { return rmkit::KeyCode{note("K", 0)}; }
     void cursor_set(std::uint8_t, std::uint8_t, std::uint8_t) override { note("s", 0); }
-    void window_blank(std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                      std::uint8_t) override {
-        note("b", 0);
-    }
     std::uint8_t bda_byte(std::uint16_t) override { return static_cast<std::uint8_t>(note("a", 0)); }
     std::uint32_t bda_dword(std::uint16_t) override { return note("d", 0); }
     std::uint8_t port_in(std::uint16_t) override { return static_cast<std::uint8_t>(note("i", 0)); }

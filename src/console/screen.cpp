@@ -21,7 +21,8 @@ uint8_t scr_cursor_row() { return platform().bda_byte(pc::bda_cursor_row); }
 uint8_t scr_cursor_column() { return platform().bda_byte(pc::bda_cursor_column); }
 
 void scr_clear() {
-    platform().window_blank(blank_whole_window, grey_on_black, 0, 0, last_row, last_column);
+    platform().window_blank(blank_whole_window, grey_on_black,
+                            ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = last_column});
     scr_set_cursor(0, 0);
 }
 

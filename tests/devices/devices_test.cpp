@@ -65,7 +65,7 @@ TEST(TextScreenTest, LineFeedOnTheLastRowScrollsThePage) {
 TEST(TextScreenTest, BlankIsClippedToThePage) {
     TextScreen screen;
     put_text(screen, std::string(2000, '#'));   // fills the page and scrolls once
-    screen.blank(20, 70, 200, 200, 0x1F);
+    screen.window_blank(0, 0x1F, ScreenWindow{.top = 20, .left = 70, .bottom = 200, .right = 200});
     EXPECT_EQ(screen.cell(24, 79), (Cell{' ', 0x1F}));
     EXPECT_EQ(screen.cell(20, 70), (Cell{' ', 0x1F}));
     EXPECT_EQ(screen.cell(19, 79).character, '#');
@@ -78,7 +78,7 @@ TEST(TextScreenTest, ScrollUpMovesOnlyTheWindow) {
         screen.set_cursor(row, 0);
         put_text(screen, std::string(3, static_cast<char>('0' + row)));
     }
-    screen.scroll_up(1, 1, 1, 3, 1, 0x70);
+    screen.window_blank(1, 0x70, ScreenWindow{.top = 1, .left = 1, .bottom = 3, .right = 1});
     EXPECT_EQ(row_text(screen, 1, 3), "121");
     EXPECT_EQ(row_text(screen, 2, 3), "232");
     EXPECT_EQ(row_text(screen, 3, 3), "3 3");

@@ -67,7 +67,7 @@ TEST(HostPort, UsableAsSoonAsMade) {
     FakeOs os = scripted_os(false);
     HostPort port(os, false);
     port.cursor_set(0, 3, 4);
-    port.window_blank(0, 0x07, 0, 0, 24, 79);
+    port.window_blank(0, 0x07, ScreenWindow{.top = 0, .left = 0, .bottom = 24, .right = 79});
     EXPECT_EQ(port.bda_byte(pc::bda_cursor_row), 3);
     EXPECT_EQ(port.bda_byte(pc::bda_cursor_column), 4);
 }

@@ -51,18 +51,19 @@ TEST(TerminalScreen, TrackedOutputMovesTheCursorAsATeletype) {
 struct ScrollCase {
     const char* name;
     std::string typed;
-    uint8_t lines, top, left, bottom, right;
+    uint8_t lines;
+    ScreenWindow window;
     std::string drawn;
 };
 
 const ScrollCase scroll_cases[] = {
-    {"blank_puts_the_cursor_back", "X", 0, 2, 5, 3, 7,
+    {"blank_puts_the_cursor_back", "X", 0, {2, 5, 3, 7},
      "\x1b[3;6H\x1b[0m   \x1b[4;6H\x1b[0m   \x1b[0m\x1b[1;2H"},
-    {"scroll_draws_what_moved_up", "ab\r\ncd", 1, 0, 0, 1, 1,
+    {"scroll_draws_what_moved_up", "ab\r\ncd", 1, {0, 0, 1, 1},
      "\x1b[1;1H\x1b[0mcd\x1b[2;1H\x1b[0m  \x1b[0m\x1b[2;3H"},
-    {"window_clipped_to_the_page", "", 0, 24, 78, 30, 200,
+    {"window_clipped_to_the_page", "", 0, {24, 78, 30, 200},
      "\x1b[25;79H\x1b[0m  \x1b[0m\x1b[1;1H"},
-    {"window_off_the_page_draws_nothing", "", 0, 30, 0, 40, 79, "\x1b[0m\x1b[1;1H"},
+    {"window_off_the_page_draws_nothing", "", 0, {30, 0, 40, 79}, "\x1b[0m\x1b[1;1H"},
 };
 
 class TerminalScreenScroll : public ::testing::TestWithParam<ScrollCase> {};
@@ -71,7 +72,7 @@ TEST_P(TerminalScreenScroll, DrawsTheWindowAsThePageNowStands) {
     const ScrollCase& scroll = GetParam();
     Drawn drawn;
     drawn.type(scroll.typed);
-    drawn.screen.scroll_up(scroll.lines, 0x07, scroll.top, scroll.left, scroll.bottom, scroll.right);
+    drawn.screen.window_blank(scroll.lines, 0x07, scroll.window);
     EXPECT_EQ(drawn.flushed(), scroll.drawn);
 }
 

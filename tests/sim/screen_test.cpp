@@ -15,7 +15,7 @@ constexpr Cell filled{'#', 0x1F};
 // Fills the whole page with '#' in white on blue.
 void fill_page(SimPc& pc) {
     const uint8_t last_row = static_cast<uint8_t>(pc.screen().rows() - 1);
-    pc.window_blank(0, filled.attribute, 0, 0, last_row, TextScreen::columns - 1);
+    pc.window_blank(0, filled.attribute, ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = TextScreen::columns - 1});
     pc.cursor_set(0, 0, 0);
     // One byte short of the page, so the page does not scroll.
     const std::string text(size_t{pc.screen().rows()} * TextScreen::columns - 1, '#');

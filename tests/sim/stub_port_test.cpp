@@ -19,7 +19,7 @@ public:
 TEST(StubPortDeathTest, AServiceNotOverriddenEndsTheProcessWithItsName) {
     OnlyCharOut port;
     EXPECT_DEATH(port.key_read(), "platform service key_read is not provided by this port");
-    EXPECT_DEATH(port.window_blank(0, 0, 0, 0, 0, 0), "platform service window_blank is not provided");
+    EXPECT_DEATH(port.window_blank(0, 0, ScreenWindow{}), "platform service window_blank is not provided");
     EXPECT_DEATH(port.command_tail(), "platform service command_tail is not provided");
 }
 

@@ -59,6 +59,15 @@ inline constexpr uint8_t command_tail_end = 0x0D;   // CR
 // anything there.
 CommandTail command_tail_of(const uint8_t* bytes, size_t count);
 
+// A window of the text screen as the BIOS scroll (INT 10h fn 06h) takes it:
+// rows top to bottom and columns left to right, both ends included.
+struct ScreenWindow {
+    uint8_t top;
+    uint8_t left;
+    uint8_t bottom;
+    uint8_t right;
+};
+
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.
 class PlatformPort {
@@ -75,8 +84,7 @@ public:
 
     // BIOS INT 10h
     virtual void cursor_set(uint8_t page, uint8_t row, uint8_t column) = 0;               // fn 02h
-    virtual void window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                              uint8_t bottom, uint8_t right) = 0;                         // fn 06h
+    virtual void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) = 0;  // fn 06h
 
     // BIOS data area, segment 0040h
     virtual uint8_t bda_byte(uint16_t offset) = 0;

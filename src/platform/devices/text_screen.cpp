@@ -35,7 +35,7 @@ void TextScreen::line_feed() {
         return;
     }
     const uint8_t last_row = static_cast<uint8_t>(rows_ - 1);
-    scroll_up(1, 0, 0, last_row, columns - 1, normal_attribute);
+    window_blank(1, normal_attribute, ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = columns - 1});
     cursor_row_ = last_row;
 }
 
@@ -64,20 +64,15 @@ void TextScreen::put(uint8_t byte) {
     }
 }
 
-void TextScreen::blank(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute) {
-    scroll_up(0, top, left, bottom, right, attribute);
-}
-
-void TextScreen::scroll_up(uint8_t lines, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
-                           uint8_t attribute) {
-    const int last_row = std::min<int>(bottom, rows_ - 1);
-    const int last_column = std::min<int>(right, columns - 1);
-    if (top > last_row || left > last_column) return;
-    const int height = last_row - top + 1;
+void TextScreen::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
+    const int last_row = std::min<int>(window.bottom, rows_ - 1);
+    const int last_column = std::min<int>(window.right, columns - 1);
+    if (window.top > last_row || window.left > last_column) return;
+    const int height = last_row - window.top + 1;
     const int shift = (lines == 0 || lines >= height) ? height : lines;
-    for (int row = top; row <= last_row; ++row) {
+    for (int row = window.top; row <= last_row; ++row) {
         const int source = row + shift;
-        for (int column = left; column <= last_column; ++column) {
+        for (int column = window.left; column <= last_column; ++column) {
             Cell& target = at(static_cast<uint8_t>(row), static_cast<uint8_t>(column));
             target = source <= last_row
                          ? at(static_cast<uint8_t>(source), static_cast<uint8_t>(column))

@@ -97,14 +97,13 @@ void DosPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     asm volatile("int $0x10" : "+a"(ax) : "b"(word_of(page, 0)), "d"(word_of(row, column)));
 }
 
-void DosPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                           uint8_t bottom, uint8_t right) {
+void DosPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     uint16_t ax = word_of(video_scroll_up, lines);
     // Some BIOSes destroy BP in this service.
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
                  : "+a"(ax)
-                 : "b"(word_of(attribute, 0)), "c"(word_of(top, left)),
-                   "d"(word_of(bottom, right)));
+                 : "b"(word_of(attribute, 0)), "c"(word_of(window.top, window.left)),
+                   "d"(word_of(window.bottom, window.right)));
 }
 
 uint8_t DosPort::bda_byte(uint16_t offset) {

@@ -157,7 +157,7 @@ void video(Machine& machine) {
         return;
     }
     case video_scroll_up:
-        machine.pc().window_blank(low(ax), high(bx), high(cx), low(cx), high(dx), low(dx));
+        machine.pc().window_blank(low(ax), high(bx), ScreenWindow{high(cx), low(cx), high(dx), low(dx)});
         return;
     default:
         not_provided(machine, 0x10, high(ax));

@@ -190,9 +190,8 @@ void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     check_drawing(screen_->set_cursor(row, column));
 }
 
-void HostPort::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                            uint8_t bottom, uint8_t right) {
-    check_drawing(screen_->scroll_up(lines, attribute, top, left, bottom, right));
+void HostPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
+    check_drawing(screen_->window_blank(lines, attribute, window));
 }
 
 devices::BiosDataArea HostPort::data_area() {

@@ -57,8 +57,7 @@ public:
     bool key_ready() override;
     KeyCode key_read() override;
     void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
-    void window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                      uint8_t right) override;
+    void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;
     uint8_t bda_byte(uint16_t offset) override;
     uint32_t bda_dword(uint16_t offset) override;
     uint8_t port_in(uint16_t port) override;

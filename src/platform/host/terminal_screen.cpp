@@ -56,14 +56,13 @@ void TerminalScreen::paint_row(std::string& drawing, uint8_t row, uint8_t left,
     }
 }
 
-WriteOutcome TerminalScreen::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top,
-                                       uint8_t left, uint8_t bottom, uint8_t right) {
-    page_.scroll_up(lines, top, left, bottom, right, attribute);
-    const int last_row = std::min<int>(bottom, page_.rows() - 1);
-    const int last_column = std::min<int>(right, devices::TextScreen::columns - 1);
+WriteOutcome TerminalScreen::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
+    page_.window_blank(lines, attribute, window);
+    const int last_row = std::min<int>(window.bottom, page_.rows() - 1);
+    const int last_column = std::min<int>(window.right, devices::TextScreen::columns - 1);
     std::string drawing;
-    for (int row = top; row <= last_row && left <= last_column; ++row) {
-        paint_row(drawing, static_cast<uint8_t>(row), left, static_cast<uint8_t>(last_column));
+    for (int row = window.top; row <= last_row && window.left <= last_column; ++row) {
+        paint_row(drawing, static_cast<uint8_t>(row), window.left, static_cast<uint8_t>(last_column));
     }
     // The BIOS scroll leaves the cursor where it was.
     drawing += attribute_sequence(devices::TextScreen::normal_attribute);

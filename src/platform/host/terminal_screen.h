@@ -29,8 +29,7 @@ public:
 
     // The BIOS scroll: `lines` rows up, 0 blanking the window; the window is
     // drawn again from the page as it now stands.
-    WriteOutcome scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                           uint8_t bottom, uint8_t right);
+    WriteOutcome window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
 
     const devices::TextScreen& page() const { return page_; }
 

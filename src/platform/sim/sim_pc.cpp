@@ -168,11 +168,10 @@ void SimPc::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     log(Op::cursor_set, {page, row, column}, 0);
 }
 
-void SimPc::window_blank(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                         uint8_t right) {
+void SimPc::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     begin(Op::window_blank, config_.costs.bios_call_ns);
-    screen_.scroll_up(lines, top, left, bottom, right, attribute);
-    log(Op::window_blank, {lines, attribute, top, left, bottom, right}, 0);
+    screen_.window_blank(lines, attribute, window);
+    log(Op::window_blank, {lines, attribute, window.top, window.left, window.bottom, window.right}, 0);
 }
 
 uint8_t SimPc::bda_byte(uint16_t offset) {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <rmkit/platform/port.h>
+
 namespace rmkit::devices {
 
 struct Cell {
@@ -31,13 +33,10 @@ public:
     // Kept as given, unchecked, like the cursor bytes of the BIOS data area.
     void set_cursor(uint8_t row, uint8_t column);
 
-    // Blanks the window with `attribute`, clipped to the page.
-    void blank(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attribute);
-
-    // Moves the window's rows up by `lines`, blanking the rows that open at its
-    // bottom; 0 lines, or as many as the window has, blanks it.
-    void scroll_up(uint8_t lines, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
-                   uint8_t attribute);
+    // The BIOS scroll: moves the window's rows up by `lines`, blanking the
+    // rows that open at its bottom with `attribute`; 0 lines, or as many as
+    // the window has, blanks it. Clipped to the page.
+    void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
 
     Cell cell(uint8_t row, uint8_t column) const;   // must lie on the page
     uint8_t cursor_row() const { return cursor_row_; }

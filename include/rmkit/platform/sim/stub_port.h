@@ -20,9 +20,7 @@ public:
     bool key_ready() override { missing("key_ready"); }
     KeyCode key_read() override { missing("key_read"); }
     void cursor_set(uint8_t, uint8_t, uint8_t) override { missing("cursor_set"); }
-    void window_blank(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {
-        missing("window_blank");
-    }
+    void window_blank(uint8_t, uint8_t, ScreenWindow) override { missing("window_blank"); }
     uint8_t bda_byte(uint16_t) override { missing("bda_byte"); }
     uint32_t bda_dword(uint16_t) override { missing("bda_dword"); }
     uint8_t port_in(uint16_t) override { missing("port_in"); }
