@@ -2,4 +2,4 @@
 
 #include <rmkit/platform/dos/program.h>
 
-void dos_program() { rmkit::pager_main(); }
+void dos_program() { pager::pager_main(); }

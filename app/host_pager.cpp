@@ -12,5 +12,5 @@ constexpr char usage[] =
 
 int main(int argc, char** argv) {
     rmkit::host::take_no_arguments(argc, argv, usage);
-    rmkit::host::run_on_host(rmkit::pager_main, true);
+    rmkit::host::run_on_host(pager::pager_main, true);
 }

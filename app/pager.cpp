@@ -7,7 +7,7 @@
 #include <rmkit/diag/dump.h>
 #include <rmkit/platform/port.h>
 
-namespace rmkit {
+namespace pager {
 
 namespace {
 struct Screen {
@@ -20,14 +20,14 @@ constexpr Screen screens[] = {{0x0000, 20}, {0x0140, 20}, {0x0280, 20},
 }  // namespace
 
 void pager_main() {
-    const uint16_t segment = platform().data_segment();
+    const uint16_t segment = rmkit::platform().data_segment();
     for (const Screen& screen : screens) {
-        dbg_dump(segment, screen.offset, screen.lines);
-        con_wait_key();
+        rmkit::dbg_dump(segment, screen.offset, screen.lines);
+        rmkit::con_wait_key();
     }
-    con_write_char('X');
-    const KeyCode last = con_wait_key();
-    con_exit(last.character());
+    rmkit::con_write_char('X');
+    const rmkit::KeyCode last = rmkit::con_wait_key();
+    rmkit::con_exit(last.character());
 }
 
-}  // namespace rmkit
+}  // namespace pager

@@ -13,7 +13,7 @@
 
 #include "pattern.h"
 #include "platform/host/output_buffer.h"
-#include <rmkit/platform/pc_map.h>
+#include <rmkit/platform/devices/data_segment.h>
 #include <rmkit/platform/port.h>
 #include <rmkit/platform/sim/stub_port.h>
 
@@ -33,7 +33,7 @@ public:
     }
     // Any segment:offset reads the pattern byte of its low 16 address bits.
     std::uint8_t mem_byte(SegAddr at) override { return segment_[at.linear() & (segment_bytes - 1)]; }
-    std::uint16_t data_segment() override { return pc::default_data_segment; }
+    std::uint16_t data_segment() override { return devices::default_data_segment; }
 
     // Out of line, so that the path of every text saves no registers for it.
     [[gnu::noinline, gnu::cold]] void flush() {

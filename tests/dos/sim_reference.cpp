@@ -24,7 +24,7 @@ SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
 SimRun sim_pager(uint16_t data_segment, const std::vector<KeyCode>& keys) {
     sim::SimPc pc{config_for(data_segment)};
     for (const KeyCode key : keys) pc.type_when_waited(key);
-    const sim::RunResult result = sim::run_program(pc, [] { pager_main(); });
+    const sim::RunResult result = sim::run_program(pc, [] { pager::pager_main(); });
     return finish(pc, result);
 }
 

@@ -271,7 +271,7 @@ TEST(EmuCounts, CountsPerFunctionAddUpAndRepeatExactly) {
     for (const emu::FunctionCount& f : run.functions) itself += f.instructions;
     EXPECT_EQ(itself, run.instructions);
     const emu::FunctionCount* dump = function_named(run, "rmkit::dbg_dump(");
-    const emu::FunctionCount* pager = function_named(run, "rmkit::pager_main(");
+    const emu::FunctionCount* pager = function_named(run, "pager::pager_main(");
     ASSERT_NE(dump, nullptr);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(dump->entries, 6u);   // one per screen

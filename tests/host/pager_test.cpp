@@ -45,7 +45,7 @@ std::vector<std::string> page_through(PtyProcess& run) {
 std::string simulated_pager_output() {
     sim::SimPc pc;
     for (int key = 0; key < 7; ++key) pc.type_when_waited(KeyCode::of(0x1E, 'a'));
-    sim::run_program(pc, pager_main);
+    sim::run_program(pc, pager::pager_main);
     return pc.output();
 }
 

@@ -19,7 +19,7 @@ protected:
     RunResult run_with_last_key(KeyCode last) {
         for (size_t i = 0; i + 1 < waits_per_run; ++i) pc.type_when_waited(key_page);
         pc.type_when_waited(last);
-        return run_program(pc, pager_main);
+        return run_program(pc, pager::pager_main);
     }
 
     // The output written before each key_read, and after the last one.
@@ -98,7 +98,7 @@ TEST_F(PagerTest, KeyTypedDuringAScreenIsDroppedByTheNextWait) {
 
 TEST_F(PagerTest, RunWithTooFewKeysStallsInsteadOfHanging) {
     for (int i = 0; i < 3; ++i) pc.type_when_waited(key_page);
-    const RunResult result = run_program(pc, pager_main);
+    const RunResult result = run_program(pc, pager::pager_main);
     EXPECT_TRUE(result.stalled);
     EXPECT_FALSE(result.exit_status.has_value());
     EXPECT_EQ(pc.output().size(), 4u * 1600u);

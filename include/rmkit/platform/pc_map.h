@@ -21,9 +21,6 @@ inline constexpr uint8_t shown_text_page = 0;         // the page the screen sho
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
 
-// Where the providers without DOS say the data block lies.
-inline constexpr uint16_t default_data_segment = 0x1234;
-
 // The processor's interrupt for a DIV or IDIV by zero or with a quotient too
 // large; its vector, like any, is a far pointer at 4 * number in segment 0.
 inline constexpr uint8_t divide_error_interrupt = 0x00;

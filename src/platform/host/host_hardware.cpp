@@ -2,11 +2,12 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/devices/at_ports.h>
+#include <rmkit/platform/devices/data_segment.h>
 
 namespace rmkit::host {
 
 HostHardware::HostHardware(devices::Clock& clock) : cmos_(clock), toggle_(clock), timer_(clock) {
-    memory_.map_live(pc::default_data_segment, reinterpret_cast<uint8_t*>(&data_block),
+    memory_.map_live(devices::default_data_segment, reinterpret_cast<uint8_t*>(&data_block),
                      sizeof(data_block));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/arguments.h"
+#include <rmkit/platform/devices/data_segment.h>
 
 namespace rmkit::host {
 
@@ -210,7 +211,7 @@ void HostPort::interrupts_on() { hardware_.timer().interrupts_on(); }
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
-uint16_t HostPort::data_segment() { return pc::default_data_segment; }
+uint16_t HostPort::data_segment() { return devices::default_data_segment; }
 
 CommandTail HostPort::command_tail() { return tail_; }
 
