@@ -1,15 +1,13 @@
 #include "platform/dos/dos_port.h"
 #include "platform/dos/dos_services.h"
-#include "platform/dos/runtime.h"
+#include "platform/dos_runtime/runtime.h"
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/pc_map.h>
 
-namespace rmkit {
+namespace rmkit::dos {
 
 namespace {
-
-using dos::word_of;
 
 // BIOS keyboard (INT 16h) and video (INT 10h) services.
 constexpr uint8_t kbd_read = 0x00;
@@ -46,14 +44,14 @@ constinit DosPort dos_port;
 // Each DOS call first checks the stack's guard: a program that has run past
 // its stack ends there, before DOS works with what it overwrote.
 void DosPort::char_out(uint8_t character) {
-    dos::check_stack();
-    uint16_t ax = word_of(dos::dos_char_out);
+    check_stack();
+    uint16_t ax = word_of(dos_char_out);
     asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
 }
 
 uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
-    dos::check_stack();
-    uint16_t ax = word_of(dos::dos_handle_read);
+    check_stack();
+    uint16_t ax = word_of(dos_handle_read);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(storage))
@@ -62,8 +60,8 @@ uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
 }
 
 void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
-    dos::check_stack();
-    uint16_t ax = word_of(dos::dos_handle_write);
+    check_stack();
+    uint16_t ax = word_of(dos_handle_write);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(bytes))
@@ -73,10 +71,10 @@ void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
 // A broken stack guard ends the program before any destructor runs on
 // what the overflow overwrote, and after them, should one overflow.
 void DosPort::terminate(uint8_t exit_code) {
-    dos::check_stack();
-    if (dos::run_exit_handlers) dos::run_exit_handlers();
-    dos::check_stack();
-    dos::end_program(exit_code);
+    check_stack();
+    if (run_exit_handlers) run_exit_handlers();
+    check_stack();
+    end_program(exit_code);
 }
 
 bool DosPort::key_ready() {
@@ -162,4 +160,4 @@ CommandTail DosPort::command_tail() {
     return tail;
 }
 
-}  // namespace rmkit
+}  // namespace rmkit::dos

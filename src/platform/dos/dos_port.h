@@ -6,7 +6,7 @@
 
 #include <rmkit/platform/port.h>
 
-namespace rmkit {
+namespace rmkit::dos {
 
 class DosPort final : public PlatformPort {
 public:
@@ -46,4 +46,4 @@ public:
 // the start-up code runs anything.
 extern constinit DosPort dos_port;
 
-}  // namespace rmkit
+}  // namespace rmkit::dos

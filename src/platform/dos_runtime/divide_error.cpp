@@ -8,7 +8,7 @@
 #include <rmkit/platform/pc_map.h>
 
 #include "platform/dos/dos_services.h"
-#include "platform/dos/runtime.h"
+#include "platform/dos_runtime/runtime.h"
 
 // The handler's entry (start.S), which passes on the faulting CS:IP.
 extern "C" void rmkit_divide_error_entry();

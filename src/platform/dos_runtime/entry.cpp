@@ -1,7 +1,7 @@
 #include <rmkit/platform/dos/program.h>
 
 #include "platform/dos/dos_port.h"
-#include "platform/dos/runtime.h"
+#include "platform/dos_runtime/runtime.h"
 
 // Bounds of the constructor table the linker script gathers.
 extern "C" {
@@ -17,9 +17,9 @@ extern void (*const __init_array_end[])();
 extern "C" [[noreturn]] void dos_start() {
     rmkit::dos::__stack_guard = rmkit::dos::stack_guard_value;
     rmkit::dos::install_divide_error();
-    rmkit::platform_install(rmkit::dos_port);
+    rmkit::platform_install(rmkit::dos::dos_port);
     for (auto* constructor = __init_array_start; constructor != __init_array_end; ++constructor)
         (*constructor)();
     dos_program();
-    rmkit::dos_port.terminate(0);
+    rmkit::dos::dos_port.terminate(0);
 }

@@ -3,7 +3,7 @@
 #include <rmkit/console/console.h>
 
 #include "platform/dos/dos_port.h"
-#include "platform/dos/runtime.h"
+#include "platform/dos_runtime/runtime.h"
 
 namespace rmkit::dos {
 
