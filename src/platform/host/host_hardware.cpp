@@ -1,21 +1,6 @@
 #include "platform/host/host_hardware.h"
 
-#include <rmkit/data/data_block.h>
-#include <rmkit/platform/devices/at_ports.h>
-#include <rmkit/platform/devices/data_segment.h>
-
 namespace rmkit::host {
-
-HostHardware::HostHardware(devices::Clock& clock) : cmos_(clock), toggle_(clock), timer_(clock) {
-    memory_.map_live(devices::default_data_segment, reinterpret_cast<uint8_t*>(&data_block),
-                     sizeof(data_block));
-}
-
-uint8_t HostHardware::port_in(uint16_t port) { return devices::AtPorts{cmos_, toggle_}.in(port); }
-
-void HostHardware::port_out(uint16_t port, uint8_t value) {
-    devices::AtPorts{cmos_, toggle_}.out(port, value);
-}
 
 uint16_t processor_flags() {
 #if defined(__x86_64__)

@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "platform/host/arguments.h"
+#include <rmkit/data/data_block.h>
 #include <rmkit/platform/devices/data_segment.h>
+
+#include "platform/host/arguments.h"
 
 namespace rmkit::host {
 
@@ -33,6 +35,8 @@ HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, devices::
       stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd), input),
       modes_(os),
       hardware_(clock) {
+    hardware_.memory().map_live(devices::default_data_segment,
+                                reinterpret_cast<uint8_t*>(&data_block), sizeof(data_block));
     // A reader that leaves shows up as EPIPE on the write, a file grown to
     // its size limit as EFBIG, not as signals that end the program.
     os_.signal(SIGPIPE, SIG_IGN);
@@ -187,7 +191,7 @@ KeyCode HostPort::key_read() {
 
 void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     // Another page's cursor is only kept: the terminal shows page 0 alone.
-    if (page != pc::shown_text_page) return page_cursors_.set(page, row, column);
+    if (hardware_.set_hidden_cursor(page, row, column)) return;
     check_drawing(screen_->set_cursor(row, column));
 }
 
@@ -195,19 +199,16 @@ void HostPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow windo
     check_drawing(screen_->window_blank(lines, attribute, window));
 }
 
-devices::BiosDataArea HostPort::data_area() {
-    return devices::BiosDataArea{screen_->page(), page_cursors_, hardware_.timer(),
-                                 hardware_.memory()};
+uint8_t HostPort::bda_byte(uint16_t offset) { return hardware_.bda_byte(screen_->page(), offset); }
+
+uint32_t HostPort::bda_dword(uint16_t offset) {
+    return hardware_.bda_dword(screen_->page(), offset);
 }
-
-uint8_t HostPort::bda_byte(uint16_t offset) { return data_area().byte(offset); }
-
-uint32_t HostPort::bda_dword(uint16_t offset) { return data_area().dword(offset); }
 
 uint8_t HostPort::port_in(uint16_t port) { return hardware_.port_in(port); }
 void HostPort::port_out(uint16_t port, uint8_t value) { hardware_.port_out(port, value); }
-void HostPort::interrupts_off() { hardware_.timer().interrupts_off(); }
-void HostPort::interrupts_on() { hardware_.timer().interrupts_on(); }
+void HostPort::interrupts_off() { hardware_.interrupts_off(); }
+void HostPort::interrupts_on() { hardware_.interrupts_on(); }
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }

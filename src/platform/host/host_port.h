@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include <rmkit/platform/devices/bios_data_area.h>
 #include <rmkit/platform/devices/clock.h>
-#include <rmkit/platform/devices/page_cursors.h>
+#include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/host/exit_status.h>
 #include "platform/host/host_clock.h"
 #include "platform/host/host_hardware.h"
@@ -88,7 +87,6 @@ private:
     [[gnu::noinline]] void write_char_in_full(uint8_t character);
     [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
     void flush_output();
-    devices::BiosDataArea data_area();
     // End the program when standard output could not be written, for
     // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);
@@ -107,8 +105,7 @@ private:
     std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere
     std::optional<TerminalScreen> screen_;
     std::optional<Keyboard> keyboard_;
-    devices::PageCursors page_cursors_;
-    HostHardware hardware_;
+    devices::PcMachine hardware_;
     CommandTail tail_ = command_tail_of(nullptr, 0);
 };
 

@@ -1,9 +1,6 @@
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include <rmkit/data/data_block.h>
-#include <rmkit/platform/devices/at_ports.h>
-#include <rmkit/platform/devices/bios_data_area.h>
-#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/sim/run_end.h>
 
 #include <stdexcept>
@@ -17,15 +14,14 @@ bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle
 SimPc::SimPc(const SimConfig& config)
     : config_(config),
       clock_(config.start_ns),
-      cmos_(clock_),
-      toggle_(clock_),
-      timer_(clock_),
+      machine_(clock_),
       screen_(config.screen_rows),
       flags_(config.flags) {
     if (config.command_line.size() > command_tail_max)
         throw std::invalid_argument("a command line of more than 126 bytes, which DOS never passes");
     data_block_reset();
-    memory_.map_live(config.data_segment, reinterpret_cast<uint8_t*>(&data_block), sizeof(DataBlock));
+    machine_.memory().map_live(config.data_segment, reinterpret_cast<uint8_t*>(&data_block),
+                               sizeof(DataBlock));
 }
 
 void SimPc::type_at(uint64_t virtual_ns, KeyCode key) { script_.type_at(virtual_ns, key); }
@@ -160,11 +156,7 @@ KeyCode SimPc::key_read() {
 
 void SimPc::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     begin(Op::cursor_set, config_.costs.bios_call_ns);
-    if (page == pc::shown_text_page) {
-        screen_.set_cursor(row, column);
-    } else {
-        page_cursors_.set(page, row, column);
-    }
+    if (!machine_.set_hidden_cursor(page, row, column)) screen_.set_cursor(row, column);
     log(Op::cursor_set, {page, row, column}, 0);
 }
 
@@ -176,40 +168,40 @@ void SimPc::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) 
 
 uint8_t SimPc::bda_byte(uint16_t offset) {
     begin(Op::bda_byte, config_.costs.cpu_ns);
-    const uint8_t value = devices::BiosDataArea{screen_, page_cursors_, timer_, memory_}.byte(offset);
+    const uint8_t value = machine_.bda_byte(screen_, offset);
     log(Op::bda_byte, {offset}, value);
     return value;
 }
 
 uint32_t SimPc::bda_dword(uint16_t offset) {
     begin(Op::bda_dword, config_.costs.cpu_ns);
-    const uint32_t value = devices::BiosDataArea{screen_, page_cursors_, timer_, memory_}.dword(offset);
+    const uint32_t value = machine_.bda_dword(screen_, offset);
     log(Op::bda_dword, {offset}, value);
     return value;
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
     begin(Op::port_in, config_.costs.port_access_ns);
-    const uint8_t value = devices::AtPorts{cmos_, toggle_}.in(port);
+    const uint8_t value = machine_.port_in(port);
     log(Op::port_in, {port}, value);
     return value;
 }
 
 void SimPc::port_out(uint16_t port, uint8_t value) {
     begin(Op::port_out, config_.costs.port_access_ns);
-    devices::AtPorts{cmos_, toggle_}.out(port, value);
+    machine_.port_out(port, value);
     log(Op::port_out, {port, value}, 0);
 }
 
 void SimPc::interrupts_off() {
     begin(Op::interrupts_off, config_.costs.cpu_ns);
-    timer_.interrupts_off();
+    machine_.interrupts_off();
     log(Op::interrupts_off, {}, 0);
 }
 
 void SimPc::interrupts_on() {
     begin(Op::interrupts_on, config_.costs.cpu_ns);
-    timer_.interrupts_on();
+    machine_.interrupts_on();
     log(Op::interrupts_on, {}, 0);
 }
 
@@ -220,7 +212,7 @@ void SimPc::io_pause() {
 
 uint8_t SimPc::mem_byte(SegAddr at) {
     begin(Op::mem_byte, config_.costs.cpu_ns);
-    const uint8_t value = memory_.read(at);
+    const uint8_t value = machine_.memory().read(at);
     log(Op::mem_byte, {at.segment, at.offset}, value);
     return value;
 }

@@ -12,12 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include <rmkit/platform/devices/bios_timer.h>
-#include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/key_queue.h>
-#include <rmkit/platform/devices/page_cursors.h>
-#include <rmkit/platform/devices/real_mode_memory.h>
-#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/devices/text_screen.h>
 #include <rmkit/platform/devices/virtual_clock.h>
 #include <rmkit/platform/port.h>
@@ -69,11 +65,11 @@ public:
     // --- Devices ---
     uint64_t now_ns() { return clock_.now_ns(); }
     devices::VirtualClock& clock() { return clock_; }
-    devices::RealModeMemory& memory() { return memory_; }
+    devices::RealModeMemory& memory() { return machine_.memory(); }
     devices::KeyQueue& keys() { return keys_; }
-    devices::CmosClock& cmos() { return cmos_; }
-    devices::RefreshToggle& refresh_toggle() { return toggle_; }
-    devices::BiosTimer& timer() { return timer_; }
+    devices::CmosClock& cmos() { return machine_.cmos(); }
+    devices::RefreshToggle& refresh_toggle() { return machine_.refresh_toggle(); }
+    devices::BiosTimer& timer() { return machine_.timer(); }
     const devices::TextScreen& screen() const { return screen_; }
     const SimConfig& config() const { return config_; }
 
@@ -106,13 +102,9 @@ private:
 
     SimConfig config_;
     devices::VirtualClock clock_;
-    devices::RealModeMemory memory_;
+    devices::PcMachine machine_;
     devices::KeyQueue keys_;
-    devices::CmosClock cmos_;
-    devices::RefreshToggle toggle_;
-    devices::BiosTimer timer_;
     devices::TextScreen screen_;
-    devices::PageCursors page_cursors_;
     KeyScript script_;
     StandardInput input_;
     uint16_t flags_;

@@ -1,0 +1,55 @@
+// One PC/AT as every provider sees it: the devices on one clock (CMOS clock,
+// refresh toggle, BIOS timer and its interrupt flag), real-mode memory and
+// the cursors of the text pages not shown, answering port, data-area and
+// cursor requests. The screen on view (page 0) is the front-end's own, the
+// simulated PC's model or the host's terminal; the machine is shown it when
+// a data-area read needs its cursor.
+#pragma once
+
+#include <stdint.h>
+
+#include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/cmos_clock.h>
+#include <rmkit/platform/devices/page_cursors.h>
+#include <rmkit/platform/devices/real_mode_memory.h>
+#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/text_screen.h>
+#include <rmkit/platform/port.h>
+
+namespace rmkit::devices {
+
+class PcMachine {
+public:
+    explicit PcMachine(Clock& clock);
+    PcMachine(const PcMachine&) = delete;
+    PcMachine& operator=(const PcMachine&) = delete;
+
+    uint8_t port_in(uint16_t port);
+    void port_out(uint16_t port, uint8_t value);
+    void interrupts_off() { timer_.interrupts_off(); }
+    void interrupts_on() { timer_.interrupts_on(); }
+
+    // Segment 0040h, page 0's cursor from `shown`.
+    uint8_t bda_byte(const TextScreen& shown, uint16_t offset);
+    uint32_t bda_dword(const TextScreen& shown, uint16_t offset);
+
+    // INT 10h function 02h for a page the screen does not show: its cursor
+    // word is kept, as the BIOS keeps it. False for the page shown, whose
+    // cursor the front-end moves on its screen.
+    bool set_hidden_cursor(uint8_t page, uint8_t row, uint8_t column);
+
+    RealModeMemory& memory() { return memory_; }
+    CmosClock& cmos() { return cmos_; }
+    RefreshToggle& refresh_toggle() { return toggle_; }
+    BiosTimer& timer() { return timer_; }
+
+private:
+    CmosClock cmos_;
+    RefreshToggle toggle_;
+    BiosTimer timer_;
+    RealModeMemory memory_;
+    PageCursors page_cursors_;
+};
+
+}  // namespace rmkit::devices
