@@ -10,11 +10,11 @@ set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g+
 
 # Every DOS source is compiled with these; the program's own COMPILE_OPTIONS
 # come after them. -malign-data=abi: tables of 32 bytes and more keep their
-# own alignment instead of GCC's 32 for vector loads, which a 386 has not
-# (SELFTEST.COM lost 96 bytes of padding). -fomit-frame-pointer: this g++
-# keeps EBP as a frame pointer in 16-bit code, and every function paid a
-# frame and EBP-relative operands for it (SELFTEST.COM 11,575 to 10,951
-# bytes); the one BIOS service known to destroy BP keeps it itself.
+# own alignment instead of GCC's 32 for vector loads, which a 386 has not,
+# and the image loses that padding. -fomit-frame-pointer: this g++ keeps EBP
+# as a frame pointer in 16-bit code, and every function paid a frame and
+# EBP-relative operands for it; the one BIOS service known to destroy BP
+# keeps it itself. bench/RESULTS.md has what each saved.
 function(_rmkit_dos_flags result)
   set(${result}
     -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic

@@ -63,8 +63,7 @@ public:
 
 private:
     // Through the port held here: looked up for each call, as the console's
-    // routines do, its pointer and vtable loads came first in every write
-    // (the dump 5 % slower on the host).
+    // routines do, its pointer and vtable loads came first in every write.
     LINE_PART void write_text(const char* bytes, uint16_t length) {
         port_.handle_write(stdout_handle, bytes, length);
     }

@@ -121,9 +121,11 @@ TEST_F(SimPcTest, TranscriptKeepsTheOrderOfBothServices) {
 
 TEST_F(SimPcTest, DataAreaReportsCursorTicksAndMidnightFlag) {
     pc.cursor_set(0, 7, 42);
-    pc.cursor_set(1, 9, 9);   // only page 0 is kept
+    pc.cursor_set(1, 9, 8);   // page 1's own word; page 0's stays
     EXPECT_EQ(pc.bda_byte(0x50), 42);
     EXPECT_EQ(pc.bda_byte(0x51), 7);
+    EXPECT_EQ(pc.bda_byte(0x52), 8);
+    EXPECT_EQ(pc.bda_byte(0x53), 9);
     const uint32_t ticks = pc.timer().tick_count();
     EXPECT_EQ(pc.bda_dword(0x6C), ticks);
     EXPECT_EQ(pc.bda_byte(0x6D), static_cast<uint8_t>(ticks >> 8));

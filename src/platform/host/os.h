@@ -1,7 +1,11 @@
-// The operating-system calls the host provider makes, behind one small seam so
-// tests can hand it interrupted calls, short writes, closed pipes, full disks
-// and vanished terminals, and see how the program would end. Each call has
-// the POSIX meaning: a negative result sets errno.
+// The operating-system calls through which the host port meets the terminal
+// and the standard files, behind one small seam so tests can hand it
+// interrupted calls, short writes, closed pipes, full disks and vanished
+// terminals, and see how the program would end. Each call has the POSIX
+// meaning: a negative result sets errno. The calls no test needs to script
+// are made directly: the signal handlers' (async-signal-safe, on data
+// prepared beforehand, signal_guard.cpp), the wall clock's (host_clock.cpp)
+// and those of run_on_host before and after the port (host_main.cpp).
 #pragma once
 
 #include <poll.h>

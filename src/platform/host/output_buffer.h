@@ -24,9 +24,9 @@ WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count);
 
 class OutputBuffer {
 public:
-    // Sixteen pages: at one page, a dump of 32,768 lines to a file or pipe
-    // spent a twentieth of its time in its 640 write calls. More saves
-    // nothing measurable.
+    // Sixteen pages: at one page a long dump to a file or pipe spent a good
+    // part of its time in write calls; more pages saved nothing
+    // (bench/RESULTS.md).
     static constexpr size_t capacity = 16384;
 
     // A buffer whose every byte its owner has to see (to follow a terminal's

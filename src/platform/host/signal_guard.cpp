@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/host/terminal_modes.h"
+#include "platform/host/raw_modes.h"
 
 namespace rmkit::host::signal_guard {
 

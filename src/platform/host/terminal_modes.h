@@ -16,10 +16,6 @@
 
 namespace rmkit::host {
 
-// The saved modes with raw keyboard input: one byte at a time, unechoed, no
-// CR translation, no flow-control or signal keys.
-termios raw_modes(const termios& saved);
-
 class TerminalModes {
 public:
     explicit TerminalModes(Os& os) : os_(os) {}
