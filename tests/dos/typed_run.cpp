@@ -1,6 +1,5 @@
 #include "dos/typed_run.h"
 
-#include <optional>
 #include <thread>
 
 #include "dos/dosbox_run.h"
@@ -21,10 +20,6 @@ constexpr milliseconds between_keys{600};
 // then waits on: the last key is typed again, as a person would, a bounded
 // number of times. Callers check the output and status in full either way.
 constexpr int last_key_retries = 3;
-// DOSBox has been seen, once in many runs on a loaded machine, not to come up
-// at all: its start is tried again, a bounded number of times, before the
-// run counts as failed. Nothing of the program has run by then.
-constexpr int start_attempts = 2;
 
 TypedRun failed(const char* problem) {
     TypedRun run;
@@ -41,11 +36,8 @@ TypedRun run_typed(const TypedProgram& program, const std::vector<std::string>& 
     for (const auto& [name, bytes] : program.files) drive.put(name, bytes);
     const auto config = drive.write_config(
         commands_keeping_status(drive, program.image.filename().string() + program.after_name));
-    std::optional<ChildProcess> dosbox;
-    for (int attempt = 0; attempt < start_attempts && !drive.has(started_file); ++attempt) {
-        dosbox.emplace(dosbox_command(config), dosbox_options(drive, display.name()));
-        wait_until([&] { return drive.has(started_file) || dosbox->wait_for(milliseconds{0}); }, start_limit);
-    }
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, display.name())};
+    wait_until([&] { return drive.has(started_file) || dosbox.wait_for(milliseconds{0}); }, start_limit);
     if (!drive.has(started_file)) return failed("DOSBox did not start");
     const auto window = find_window(display.name(), "dosbox", window_limit);
     if (!window) return failed("no DOSBox window");
@@ -57,7 +49,7 @@ TypedRun run_typed(const TypedProgram& program, const std::vector<std::string>& 
     bool ended = false;
     for (int press = 0; press <= last_key_retries && !ended && !keys.empty(); ++press) {
         press_key(display.name(), *window, keys.back());
-        ended = dosbox->wait_for(end_limit);
+        ended = dosbox.wait_for(end_limit);
     }
     if (!ended) return failed("the program did not end");
     return TypedRun{"", drive.read(out_file), read_status(drive)};

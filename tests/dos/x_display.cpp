@@ -39,9 +39,13 @@ XDisplay::XDisplay() {
     int ends[2];
     if (pipe(ends) != 0) return;
     fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    // -noreset: an X server resets when its last client leaves, and closes
+    // the connections that arrive meanwhile. SDL opens and closes a probe
+    // connection before its real one, which then fell into the reset when
+    // the machine was busy ("Couldn't open X11 display").
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                                 "800x600x24", "-nolisten", "tcp"});
+                                 "800x600x24", "-nolisten", "tcp", "-noreset"});
     close(ends[1]);
     if (server_->started()) name_ = read_display_number(ends[0]);
     close(ends[0]);
