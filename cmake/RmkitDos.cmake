@@ -15,13 +15,15 @@ set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g+
 # as a frame pointer in 16-bit code, and every function paid a frame and
 # EBP-relative operands for it; the one BIOS service known to destroy BP
 # keeps it itself. bench/RESULTS.md has what each saved.
+# RMKIT_ONE_PROVIDER: the DOS provider is a program's only port, so its
+# operations are bound at link time and those never called are dropped.
 function(_rmkit_dos_flags result)
   set(${result}
     -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mpreferred-stack-boundary=2 -Os -ffunction-sections -fdata-sections
     -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -malign-data=abi
-    -fomit-frame-pointer
+    -fomit-frame-pointer -DRMKIT_ONE_PROVIDER
     -Wall -Wextra
     PARENT_SCOPE)
 endfunction()

@@ -231,6 +231,24 @@ TEST(EmuBlockTail, IsZeroAtEntryOnDirtyMemory) {
     EXPECT_EQ(run.end, RunEnd::terminated);
 }
 
+// The smallest programs, which link no more than they use: they still start,
+// write and end.
+TEST(EmuSmallest, EmptyProgramEndsWithStatusZero) {
+    sim::SimPc pc;
+    const ComRun run = run_program("EMPTY.COM", pc);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(EmuSmallest, OneTextProgramWritesItsText) {
+    sim::SimPc pc;
+    const ComRun run = run_program("ONETEXT.COM", pc);
+    EXPECT_EQ(run.out, "rmkit\r\n");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
 // The clock's loop runs at the binary's speed, so the readings repeat a
 // different number of times; each is a reading of the same clock.
 TEST(EmuClock, ShowsTheSimulatedPcsDateAndTimeUntilAKey) {

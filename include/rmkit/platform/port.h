@@ -68,42 +68,81 @@ struct ScreenWindow {
     uint8_t right;
 };
 
+// A byte of standard output stored in room a port lends (output_room). Not
+// of a character type, so a store of one does not make the compiler reload
+// everything else a writer keeps in memory.
+enum class OutputByte : uint8_t {};
+
+// A build with one provider (a DOS program: RMKIT_ONE_PROVIDER) binds the
+// operations at link time: the provider defines this class's members, so
+// the linker keeps only those a program calls. Elsewhere they are virtual,
+// so that providers can stand side by side in one program, as the tests
+// have the host's and the simulated PC's.
+#ifdef RMKIT_ONE_PROVIDER
+#define RMKIT_OPERATION
+#define RMKIT_PROVIDED
+#else
+#define RMKIT_OPERATION virtual
+#define RMKIT_PROVIDED = 0
+#endif
+
 // One operation per PC service. No operation reports failure; results are
 // whatever the service produced.
 class PlatformPort {
 public:
-    // DOS INT 21h
-    virtual void char_out(uint8_t character) = 0;                                         // fn 02h
-    virtual uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) = 0;     // fn 3Fh
-    virtual void handle_write(uint16_t handle, const void* bytes, uint16_t count) = 0;   // fn 40h
-    [[noreturn]] virtual void terminate(uint8_t exit_code) = 0;                          // fn 4Ch
+    // DOS INT 21h: fn 02h, 3Fh, 40h, 4Ch
+    RMKIT_OPERATION void char_out(uint8_t character) RMKIT_PROVIDED;
+    RMKIT_OPERATION uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) RMKIT_PROVIDED;
+    RMKIT_OPERATION void handle_write(uint16_t handle, const void* bytes, uint16_t count) RMKIT_PROVIDED;
+    [[noreturn]] RMKIT_OPERATION void terminate(uint8_t exit_code) RMKIT_PROVIDED;
 
     // BIOS INT 16h
-    virtual bool key_ready() = 0;      // fn 01h: the key reported stays queued
-    virtual KeyCode key_read() = 0;    // fn 00h: removes the oldest key, waits if none
+    RMKIT_OPERATION bool key_ready() RMKIT_PROVIDED;     // fn 01h: the key reported stays queued
+    RMKIT_OPERATION KeyCode key_read() RMKIT_PROVIDED;   // fn 00h: removes the oldest key, waits if none
 
-    // BIOS INT 10h
-    virtual void cursor_set(uint8_t page, uint8_t row, uint8_t column) = 0;               // fn 02h
-    virtual void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) = 0;  // fn 06h
+    // BIOS INT 10h: fn 02h, 06h
+    RMKIT_OPERATION void cursor_set(uint8_t page, uint8_t row, uint8_t column) RMKIT_PROVIDED;
+    RMKIT_OPERATION void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) RMKIT_PROVIDED;
 
     // BIOS data area, segment 0040h
-    virtual uint8_t bda_byte(uint16_t offset) = 0;
-    virtual uint32_t bda_dword(uint16_t offset) = 0;   // one 32-bit access
+    RMKIT_OPERATION uint8_t bda_byte(uint16_t offset) RMKIT_PROVIDED;
+    RMKIT_OPERATION uint32_t bda_dword(uint16_t offset) RMKIT_PROVIDED;   // one 32-bit access
 
     // PC/AT hardware
-    virtual uint8_t port_in(uint16_t port) = 0;
-    virtual void port_out(uint16_t port, uint8_t value) = 0;
-    virtual void interrupts_off() = 0;
-    virtual void interrupts_on() = 0;
-    virtual void io_pause() = 0;
+    RMKIT_OPERATION uint8_t port_in(uint16_t port) RMKIT_PROVIDED;
+    RMKIT_OPERATION void port_out(uint16_t port, uint8_t value) RMKIT_PROVIDED;
+    RMKIT_OPERATION void interrupts_off() RMKIT_PROVIDED;
+    RMKIT_OPERATION void interrupts_on() RMKIT_PROVIDED;
+    RMKIT_OPERATION void io_pause() RMKIT_PROVIDED;
 
     // Memory, data segment and flags
-    virtual uint8_t mem_byte(SegAddr at) = 0;
-    virtual uint16_t flags_word() = 0;
-    virtual uint16_t data_segment() = 0;
+    RMKIT_OPERATION uint8_t mem_byte(SegAddr at) RMKIT_PROVIDED;
+    RMKIT_OPERATION uint16_t flags_word() RMKIT_PROVIDED;
+    RMKIT_OPERATION uint16_t data_segment() RMKIT_PROVIDED;
 
-    // Program segment prefix
-    virtual CommandTail command_tail() = 0;   // offsets 80h-FFh, length at most command_tail_max
+    // Program segment prefix: offsets 80h-FFh, length at most command_tail_max
+    RMKIT_OPERATION CommandTail command_tail() RMKIT_PROVIDED;
+
+    // Shortcuts a provider may offer; one that offers none gives null, and
+    // its callers make the calls above instead.
+    //
+    // Room for `count` bytes of standard output in the provider's own buffer.
+    // The first `used` bytes stored there go out, at output_commit(used), as
+    // one handle_write on stdout_handle of those bytes would write them, in
+    // the same order with all other output. Between the two, the caller uses
+    // no operation but mem_byte and memory_span, and commits before any other.
+    RMKIT_OPERATION OutputByte* output_room([[maybe_unused]] uint16_t count) { return nullptr; }
+    RMKIT_OPERATION void output_commit([[maybe_unused]] uint16_t used) {}
+    // The `count` bytes from `at` as one run of memory: reading its byte i
+    // gives, at that moment, what mem_byte(at.plus(i)) would. Null where the
+    // bytes cross the end of their segment, the end of 1 MiB or the edge of a
+    // region the provider keeps apart (such as the data block mapped live).
+    // The run stays valid until the caller's next operation other than
+    // mem_byte, memory_span and the output room's.
+    RMKIT_OPERATION const uint8_t* memory_span([[maybe_unused]] SegAddr at,
+                                               [[maybe_unused]] uint16_t count) {
+        return nullptr;
+    }
 
 protected:
     // Ports are never deleted through this interface; a non-virtual

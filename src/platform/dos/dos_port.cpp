@@ -41,15 +41,22 @@ Value far_read(uint16_t segment, uint16_t offset) {
 
 constinit DosPort dos_port;
 
+}  // namespace rmkit::dos
+
+// The operations are PlatformPort's own members in a DOS program.
+namespace rmkit {
+
+using namespace dos;
+
 // Each DOS call first checks the stack's guard: a program that has run past
 // its stack ends there, before DOS works with what it overwrote.
-void DosPort::char_out(uint8_t character) {
+void PlatformPort::char_out(uint8_t character) {
     check_stack();
     uint16_t ax = word_of(dos_char_out);
     asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
 }
 
-uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
+uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
     uint16_t ax = word_of(dos_handle_read);
     asm volatile("int $0x21"
@@ -59,7 +66,7 @@ uint16_t DosPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     return ax;
 }
 
-void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
+void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     check_stack();
     uint16_t ax = word_of(dos_handle_write);
     asm volatile("int $0x21"
@@ -70,32 +77,32 @@ void DosPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
 
 // A broken stack guard ends the program before any destructor runs on
 // what the overflow overwrote, and after them, should one overflow.
-void DosPort::terminate(uint8_t exit_code) {
+void PlatformPort::terminate(uint8_t exit_code) {
     check_stack();
     if (run_exit_handlers) run_exit_handlers();
     check_stack();
     end_program(exit_code);
 }
 
-bool DosPort::key_ready() {
+bool PlatformPort::key_ready() {
     uint16_t ax = word_of(kbd_status);
     bool empty;
     asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty));
     return !empty;
 }
 
-KeyCode DosPort::key_read() {
+KeyCode PlatformPort::key_read() {
     uint16_t ax = word_of(kbd_read);
     asm volatile("int $0x16" : "+a"(ax));
     return KeyCode{ax};
 }
 
-void DosPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
+void PlatformPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     uint16_t ax = word_of(video_set_cursor);
     asm volatile("int $0x10" : "+a"(ax) : "b"(word_of(page, 0)), "d"(word_of(row, column)));
 }
 
-void DosPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
+void PlatformPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     uint16_t ax = word_of(video_scroll_up, lines);
     // Some BIOSes destroy BP in this service.
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
@@ -104,35 +111,35 @@ void DosPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window
                    "d"(word_of(window.bottom, window.right)));
 }
 
-uint8_t DosPort::bda_byte(uint16_t offset) {
+uint8_t PlatformPort::bda_byte(uint16_t offset) {
     return far_read<uint8_t>(pc::bios_data_segment, offset);
 }
 
-uint32_t DosPort::bda_dword(uint16_t offset) {
+uint32_t PlatformPort::bda_dword(uint16_t offset) {
     return far_read<uint32_t>(pc::bios_data_segment, offset);
 }
 
-uint8_t DosPort::port_in(uint16_t port) {
+uint8_t PlatformPort::port_in(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
     return value;
 }
 
-void DosPort::port_out(uint16_t port, uint8_t value) {
+void PlatformPort::port_out(uint16_t port, uint8_t value) {
     asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
-void DosPort::interrupts_off() { asm volatile("cli" : : : "memory"); }
+void PlatformPort::interrupts_off() { asm volatile("cli" : : : "memory"); }
 
-void DosPort::interrupts_on() { asm volatile("sti" : : : "memory"); }
+void PlatformPort::interrupts_on() { asm volatile("sti" : : : "memory"); }
 
 // Ten short jumps to the next instruction, the classic delay between two
 // accesses to a slow device; each jump also empties the prefetch queue.
-void DosPort::io_pause() { asm volatile(".rept 10\n\tjmp 1f\n1:\n\t.endr"); }
+void PlatformPort::io_pause() { asm volatile(".rept 10\n\tjmp 1f\n1:\n\t.endr"); }
 
-uint8_t DosPort::mem_byte(SegAddr at) { return far_read<uint8_t>(at.segment, at.offset); }
+uint8_t PlatformPort::mem_byte(SegAddr at) { return far_read<uint8_t>(at.segment, at.offset); }
 
-uint16_t DosPort::flags_word() {
+uint16_t PlatformPort::flags_word() {
     uint16_t flags;
     asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
     return flags;
@@ -140,16 +147,15 @@ uint16_t DosPort::flags_word() {
 
 // The paragraph at which the 16-byte-aligned block starts, so that offset k
 // in that segment is byte k of the block.
-uint16_t DosPort::data_segment() {
+uint16_t PlatformPort::data_segment() {
     uint16_t ds;
     asm("movw %%ds, %0" : "=r"(ds));
     return static_cast<uint16_t>(ds + offset_of(&data_block) / paragraph_bytes);
 }
 
 // The segment prefix is in the program's own segment, so the tail is copied
-// with one string move; every program links this through the port's table,
-// so it is kept short.
-CommandTail DosPort::command_tail() {
+// with one string move.
+CommandTail PlatformPort::command_tail() {
     CommandTail tail;
     void* to = &tail;
     const void* from = reinterpret_cast<const void*>(uintptr_t{pc::psp_command_tail});
@@ -160,4 +166,4 @@ CommandTail DosPort::command_tail() {
     return tail;
 }
 
-}  // namespace rmkit::dos
+}  // namespace rmkit

@@ -8,39 +8,22 @@
 
 namespace rmkit::dos {
 
-class DosPort final : public PlatformPort {
-public:
-    void char_out(uint8_t character) override;
-    uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
-    void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
-    // Runs the destructors of statics first, the last constructed first.
-    [[noreturn]] void terminate(uint8_t exit_code) override;
+// A DOS program has this one provider, so PlatformPort's operations are
+// its own members there (RMKIT_ONE_PROVIDER), defined in dos_port.cpp, and
+// a program links only those it calls. Notes on them:
+// - terminate runs the destructors of statics first, the last constructed
+//   first;
+// - key_ready and key_read are INT 16h fn 01h/00h: keys that only the
+//   enhanced functions report (F11, F12 and the like) are dropped by the
+//   BIOS and never delivered;
+// - command_tail takes a length byte above command_tail_max (some shells
+//   mark a longer line so) as command_tail_max: the bytes past it are no
+//   tail's.
+#ifndef RMKIT_ONE_PROVIDER
+#error "the DOS provider is built with RMKIT_ONE_PROVIDER, as every DOS source is"
+#endif
 
-    // INT 16h fn 00h/01h: keys that only the enhanced functions report
-    // (F11, F12 and the like) are dropped by the BIOS and never delivered.
-    bool key_ready() override;
-    KeyCode key_read() override;
-
-    void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
-    void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;
-
-    uint8_t bda_byte(uint16_t offset) override;
-    uint32_t bda_dword(uint16_t offset) override;
-
-    uint8_t port_in(uint16_t port) override;
-    void port_out(uint16_t port, uint8_t value) override;
-    void interrupts_off() override;
-    void interrupts_on() override;
-    void io_pause() override;
-
-    uint8_t mem_byte(SegAddr at) override;
-    uint16_t flags_word() override;
-    uint16_t data_segment() override;
-
-    // A length byte above command_tail_max (some shells mark a longer line
-    // so) is taken as command_tail_max: the bytes past it are no tail's.
-    CommandTail command_tail() override;
-};
+class DosPort final : public PlatformPort {};
 
 // The one port of a DOS program; constant-initialised, so it exists before
 // the start-up code runs anything.

@@ -36,11 +36,12 @@ static_assert(tail_starts_zero(), "the start-up's clearing gives the tail its fi
 
 }  // namespace rmkit::dos
 
-// Kept although nothing names the tail, in sections com.ld knows; the tail
-// asks for no alignment, which the compiler would otherwise raise for a
-// large array and so open a gap after the head.
+// In sections com.ld knows. The head goes where no routine a program links
+// names the block; the tail is kept although nothing names it, and costs the
+// file nothing. It asks for no alignment, which the compiler would otherwise
+// raise for a large array and so open a gap after the head.
 extern "C" {
-[[gnu::section(".block_head"), gnu::used, gnu::retain]] alignas(rmkit::DataBlock) constinit
+[[gnu::section(".block_head")]] alignas(rmkit::DataBlock) constinit
     rmkit::dos::BlockHead rmkit_block_head = rmkit::dos::initial_head();
 [[gnu::section(".bss.block_tail"), gnu::used, gnu::retain, gnu::aligned(1)]] uint8_t
     rmkit_block_tail[rmkit::data_block_size - rmkit::dos::block_head_size];

@@ -39,7 +39,7 @@ SECTIONS
        runs past its bottom overwrites the program's before it reaches the
        installed port and the destructor table, so the next DOS call still
        gets as far as its check of the guard. */
-    .bss ADDR(.block_tail) + SIZEOF(.block_tail) (NOLOAD) : ALIGN(4) {
+    .bss ALIGN(ADDR(.block_tail) + SIZEOF(.block_tail), 4) (NOLOAD) : {
         *librmkit-dos.a:*(.bss .bss.* COMMON)
         *(.bss .bss.* COMMON)
         __bss_end = .;
