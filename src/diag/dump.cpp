@@ -1,6 +1,7 @@
 #include <rmkit/diag/dump.h>
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <rmkit/console/console.h>
 #include <rmkit/data/data_block.h>
@@ -32,6 +33,170 @@ constexpr uint16_t piece_offsets[] = {offsetof(DataBlock, colon_text), offsetof(
                                       offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text)};
 constexpr uint8_t piece_count = sizeof piece_offsets / sizeof piece_offsets[0];
 
+// A shown byte is itself, any other a dot. Chosen by mask rather than by
+// branch: over binary data the branch would be mispredicted on about every
+// other byte.
+constexpr uint8_t shown_as(uint8_t byte) {
+    const bool shown = static_cast<uint8_t>(byte - first_shown) <= last_shown - first_shown;
+    const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(shown));
+    return static_cast<uint8_t>((byte & keep) | (hidden_byte & ~keep));
+}
+
+constexpr uint16_t scratch_first = offsetof(DataBlock, cvt_scratch);
+constexpr uint16_t scratch_end = scratch_first + hex16_digits + 1;   // past the NUL after the most digits
+
+// The line end as it stands when the dump starts, and whether it stays so:
+// it does unless the scratch area the dump writes lies within its reach (its
+// text and NUL). The most it can then take is the rest of the block.
+struct LineEndAtStart {
+    BlockText text;
+    bool fixed;
+    uint16_t most;
+};
+
+LineEndAtStart line_end_at_start() {
+    const BlockText text = data_line_end();
+    const auto* block = reinterpret_cast<const char*>(&data_block);
+    if (text.bytes < block || text.bytes >= block + data_block_size) return {text, true, 0};   // outside: empty
+    const auto start = static_cast<uint16_t>(text.bytes - block);
+    const bool fixed = start >= scratch_end || start + text.length < scratch_first;
+    return {text, fixed, fixed ? text.length : static_cast<uint16_t>(data_block_size - start)};
+}
+
+// The line's bytes through one run of memory, or through mem_byte where the
+// port has no run for them, each read when the calls would read it.
+class RunBytes {
+public:
+    explicit RunBytes(const uint8_t* run) : run_(run) {}
+    uint8_t at(uint16_t i) const { return run_[i]; }
+    void row(uint8_t* bytes) const { __builtin_memcpy(bytes, run_, bytes_per_line); }
+    // Whether a read can see the scratch area, which the line's digits pass
+    // through: only then do they have to be stored there one by one.
+    bool may_show_scratch() const {
+        const auto first = reinterpret_cast<uintptr_t>(run_);
+        const auto scratch = reinterpret_cast<uintptr_t>(&data_block) + scratch_first;
+        return first < scratch + (scratch_end - scratch_first) && scratch < first + bytes_per_line;
+    }
+
+private:
+    const uint8_t* run_;
+};
+
+class PortBytes {
+public:
+    PortBytes(PlatformPort& port, SegAddr line) : port_(port), line_(line) {}
+    uint8_t at(uint16_t i) const { return port_.mem_byte(line_.plus(i)); }
+    void row(uint8_t* bytes) const {
+        for (uint16_t i = 0; i < bytes_per_line; ++i) bytes[i] = at(i);
+    }
+    bool may_show_scratch() const { return true; }
+
+private:
+    PlatformPort& port_;
+    SegAddr line_;
+};
+
+// The line as the pieces make it, with the places of the address's digits,
+// the bytes' digits and the bytes as characters, and the line end when it
+// stays as it is: built once a dump, copied whole into the room a provider
+// lends for each line, the changing bytes then stored over it. Pieces too
+// long for it leave the dump to the calls.
+class LineLayout {
+public:
+    // Room for pieces of a few bytes; the copy of the whole of it for every
+    // line is of a fixed size, which needs no loop.
+    static constexpr uint16_t capacity = 128;
+
+    // False when the line would not fit.
+    bool build(const BlockText* pieces, const LineEndAtStart& line_end) {
+        built_ = true;
+        reserve(hex16_digits);
+        put(pieces[static_cast<uint8_t>(Piece::colon)]);
+        offset_at_ = length_;
+        reserve(hex16_digits);
+        put(pieces[static_cast<uint8_t>(Piece::gap)]);
+        for (uint16_t i = 0; i < bytes_per_line; ++i) {
+            hex_at_[i] = length_;
+            reserve(hex8_digits);
+            put(pieces[static_cast<uint8_t>(Piece::blank)]);
+            if (i == half_line - 1) put(pieces[static_cast<uint8_t>(Piece::mid)]);
+        }
+        put(BlockText{" ", 1});
+        characters_at_ = length_;
+        reserve(bytes_per_line);
+        line_end_fixed_ = line_end.fixed;
+        if (line_end.fixed) put(line_end.text);
+        const uint16_t most = static_cast<uint16_t>(length_ + (line_end.fixed ? 0 : line_end.most));
+        room_ = most > capacity ? most : capacity;
+        return length_ <= capacity;
+    }
+
+    bool built() const { return built_; }
+    // Room to ask for a line: its most and the whole layout; before the
+    // layout is built, the most any layout it holds can need.
+    uint16_t room() const { return room_; }
+
+    // The line at `room`; returns its length. The bytes' digits pass
+    // through the scratch area, as the calls' do, where a read of the line's
+    // bytes could see it; elsewhere only the scratch's last state is stored.
+    template <typename Bytes>
+    uint16_t store(OutputByte* room, SegAddr line, const Bytes& bytes) const {
+        __builtin_memcpy(room, bytes_, capacity);
+        uint8_t row[bytes_per_line];
+        if (bytes.may_show_scratch()) {
+            cvt_hex16(line.segment, data_block.cvt_scratch);
+            copy_text(room, data_block.cvt_scratch, hex16_digits);
+            cvt_hex16(line.offset, data_block.cvt_scratch);
+            copy_text(room + offset_at_, data_block.cvt_scratch, hex16_digits);
+            for (uint16_t i = 0; i < bytes_per_line; ++i) {
+                cvt_hex8(bytes.at(i), data_block.cvt_scratch);
+                copy_text(room + hex_at_[i], data_block.cvt_scratch, hex8_digits);
+            }
+            bytes.row(row);
+        } else {
+            bytes.row(row);
+            char digits[hex16_digits + 1];
+            cvt_hex16(line.segment, digits);
+            copy_text(room, digits, hex16_digits);
+            cvt_hex16(line.offset, digits);
+            copy_text(room + offset_at_, digits, hex16_digits);
+            for (uint16_t i = 0; i < bytes_per_line; ++i) {
+                cvt_hex8(row[i], digits);
+                copy_text(room + hex_at_[i], digits, hex8_digits);
+            }
+            cvt_hex16(line.offset, data_block.cvt_scratch);
+            cvt_hex8(row[bytes_per_line - 1], data_block.cvt_scratch);
+        }
+        for (uint16_t i = 0; i < bytes_per_line; ++i) room[characters_at_ + i] = OutputByte{shown_as(row[i])};
+        if (line_end_fixed_) return length_;
+        // Read now, after the line's digits, as the calls read it.
+        const BlockText line_end = data_line_end();
+        copy_text(room + length_, line_end.bytes, line_end.length);
+        return static_cast<uint16_t>(length_ + line_end.length);
+    }
+
+private:
+    static void copy_text(OutputByte* at, const char* text, uint16_t count) {
+        for (uint16_t i = 0; i < count; ++i) at[i] = OutputByte{static_cast<uint8_t>(text[i])};
+    }
+    void reserve(uint16_t count) { length_ = static_cast<uint16_t>(length_ + count); }
+    void put(BlockText text) {
+        for (uint16_t i = 0; i < text.length && length_ + i < capacity; ++i) {
+            bytes_[length_ + i] = static_cast<uint8_t>(text.bytes[i]);
+        }
+        reserve(text.length);
+    }
+
+    uint8_t bytes_[capacity]{};
+    uint16_t length_ = 0;
+    uint16_t offset_at_ = 0;
+    uint16_t hex_at_[bytes_per_line]{};
+    uint16_t characters_at_ = 0;
+    bool line_end_fixed_ = false;
+    bool built_ = false;
+    uint16_t room_ = capacity + data_block_size;
+};
+
 // One dump. The pieces and the hexadecimal digits are looked at once: nothing
 // a dump calls writes them, and the scratch area the dump writes lies before
 // the pieces, out of the way of their measuring. Each piece is cut at the
@@ -47,21 +212,47 @@ public:
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
         for (uint16_t n = 0; n < lines; ++n) {
-            cvt_hex16(line.segment, data_block.cvt_scratch);
-            write_scratch(hex16_digits);
-            write_piece(Piece::colon);
-            cvt_hex16(line.offset, data_block.cvt_scratch);
-            write_scratch(hex16_digits);
-            write_piece(Piece::gap);
-            write_hex_column(line);
-            write_char(' ');
-            write_character_column(line);
-            dbg_write_line_end();
+            if (!store_line(line)) write_by_calls(line);
             line = line.plus(bytes_per_line);
         }
     }
 
 private:
+    // The line in the room the port lends, if it lends any; its bytes are
+    // read through one run of memory where the port has one for them. The
+    // layout is built once the port has lent room, so a port that lends none
+    // (the same on every line) leaves no work here. Digits with a NUL among
+    // them make texts whose length depends on the values, and pieces too
+    // long for the layout a line it cannot hold: those dumps go by the calls.
+    bool store_line(SegAddr line) {
+        if (by_calls_) return false;
+        OutputByte* const room = port_.output_room(layout_.room());
+        if (room == nullptr) return false;
+        if (!layout_.built() && !(digits_shown_ && layout_.build(pieces_, line_end_at_start()))) {
+            port_.output_commit(0);
+            by_calls_ = true;
+            return false;
+        }
+        const uint8_t* const run = port_.memory_span(line, bytes_per_line);
+        const uint16_t length = run != nullptr ? layout_.store(room, line, RunBytes(run))
+                                               : layout_.store(room, line, PortBytes(port_, line));
+        port_.output_commit(length);
+        return true;
+    }
+
+    void write_by_calls(SegAddr line) {
+        cvt_hex16(line.segment, data_block.cvt_scratch);
+        write_scratch(hex16_digits);
+        write_piece(Piece::colon);
+        cvt_hex16(line.offset, data_block.cvt_scratch);
+        write_scratch(hex16_digits);
+        write_piece(Piece::gap);
+        write_hex_column(line);
+        write_char(' ');
+        write_character_column(line);
+        dbg_write_line_end();
+    }
+
     // Through the port held here: looked up for each call, as the console's
     // routines do, its pointer and vtable loads came first in every write.
     LINE_PART void write_text(const char* bytes, uint16_t length) {
@@ -90,19 +281,14 @@ private:
     }
 
     void write_character_column(SegAddr line) {
-        for (uint16_t i = 0; i < bytes_per_line; ++i) {
-            const uint8_t byte = port_.mem_byte(line.plus(i));
-            // Chosen by mask rather than by branch: over binary data the branch
-            // would be mispredicted on about every other byte.
-            const bool shown = static_cast<uint8_t>(byte - first_shown) <= last_shown - first_shown;
-            const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(shown));
-            write_char(static_cast<uint8_t>((byte & keep) | (hidden_byte & ~keep)));
-        }
+        for (uint16_t i = 0; i < bytes_per_line; ++i) write_char(shown_as(port_.mem_byte(line.plus(i))));
     }
 
     PlatformPort& port_;
     BlockText pieces_[piece_count];
     bool digits_shown_ = true;   // no NUL among the hexadecimal digits
+    LineLayout layout_;
+    bool by_calls_ = false;      // no layout holds this dump's lines
 };
 
 #undef LINE_PART

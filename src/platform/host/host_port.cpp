@@ -216,4 +216,19 @@ uint16_t HostPort::data_segment() { return devices::default_data_segment; }
 
 CommandTail HostPort::command_tail() { return tail_; }
 
+// The room lies in the buffer every write goes through, so committed bytes
+// keep their place among the others; a terminal follows them at the commit.
+OutputByte* HostPort::output_room(uint16_t count) {
+    if (OutputByte* room = output_.room(count)) return room;
+    flush_output();
+    return output_.room(count);
+}
+
+void HostPort::output_commit(uint16_t used) {
+    output_.commit(used);
+    if (output_is_terminal_) screen_->track(output_.last(used), used);
+}
+
+const uint8_t* HostPort::memory_span(SegAddr at, uint16_t count) { return hardware_.memory().span(at, count); }
+
 }  // namespace rmkit::host

@@ -68,6 +68,9 @@ public:
     uint16_t flags_word() override;
     uint16_t data_segment() override;
     CommandTail command_tail() override;
+    OutputByte* output_room(uint16_t count) override;
+    void output_commit(uint16_t used) override;
+    const uint8_t* memory_span(SegAddr at, uint16_t count) override;
 
     // The real-mode memory behind mem_byte, for programs that lay out memory
     // before they run (the dump benchmarks fill a segment this way).

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "platform/host/os.h"
+#include <rmkit/platform/port.h>
 
 namespace rmkit::host {
 
@@ -56,6 +57,16 @@ public:
         bytes_[used_++] = Octet{byte};
         return true;
     }
+    // Room for `count` more bytes at the end of what is held, or null when
+    // there is less; after a flush a buffer has room for up to `capacity`.
+    OutputByte* room(size_t count) {
+        if (count > capacity - used_) return nullptr;
+        return bytes_.data() + used_;
+    }
+    // Keeps the first `count` bytes stored in the room last given.
+    void commit(size_t count) { used_ += count; }
+    // The last `count` bytes held.
+    const uint8_t* last(size_t count) const { return stored() + used_ - count; }
     WriteOutcome flush();
     size_t pending() const { return used_; }
     // The errno of the last write that failed, 0 if none has.
@@ -68,7 +79,7 @@ private:
     // object: a store of one would make the compiler reload everything a
     // caller keeps in memory (the port, its state, this buffer's count)
     // after every text.
-    enum class Octet : uint8_t {};
+    using Octet = OutputByte;
     const uint8_t* stored() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
 
     // One to four bytes, one test a byte past the first: a caller writing

@@ -15,6 +15,7 @@ namespace rmkit::devices {
 class RealModeMemory {
 public:
     static constexpr uint32_t size = uint32_t{1} << 20;
+    static constexpr uint32_t segment_size = uint32_t{1} << 16;
 
     RealModeMemory();
 
@@ -22,6 +23,20 @@ public:
     static constexpr uint32_t linear(SegAddr at) { return at.linear() & (size - 1); }
 
     uint8_t read(SegAddr at) const { return *place_of(linear(at)); }
+
+    // The `count` bytes from `at` in one run of storage, or null where they
+    // cross the end of their segment, the end of 1 MiB or the live region's
+    // edge. Inside the live region the run is the program's storage itself.
+    const uint8_t* span(SegAddr at, uint16_t count) const {
+        const uint32_t first = linear(at);
+        const uint32_t index = first - live_base_;
+        const bool within_live = index < live_length_;
+        const bool fits = uint32_t{at.offset} + count <= segment_size && first + count <= size &&
+                          (within_live ? index + count <= live_length_
+                                       : first + count <= live_base_ || first >= live_base_ + live_length_);
+        if (!fits) return nullptr;
+        return within_live ? live_bytes_ + index : ram_.get() + first;
+    }
     void write(SegAddr at, uint8_t value) { *place_of(linear(at)) = value; }
 
     // From now on the `length` bytes from segment:0 on are `bytes`, reached
