@@ -132,6 +132,9 @@ public:
     }
 
     bool built() const { return built_; }
+    // Whether this dump's lines go by the calls: no layout holds them.
+    bool unfit() const { return unfit_; }
+    void set_unfit() { unfit_ = true; }
     // Room to ask for a line: its most and the whole layout; before the
     // layout is built, the most any layout it holds can need.
     uint16_t room() const { return room_; }
@@ -187,13 +190,14 @@ private:
         reserve(text.length);
     }
 
-    uint8_t bytes_[capacity]{};
+    uint8_t bytes_[capacity];   // the places of the changing bytes hold anything
     uint16_t length_ = 0;
     uint16_t offset_at_ = 0;
-    uint16_t hex_at_[bytes_per_line]{};
+    uint16_t hex_at_[bytes_per_line];
     uint16_t characters_at_ = 0;
     bool line_end_fixed_ = false;
     bool built_ = false;
+    bool unfit_ = false;
     uint16_t room_ = capacity + data_block_size;
 };
 
@@ -211,8 +215,12 @@ public:
 
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
+        // Apart from this object, which the calls' routines are given where
+        // they are not inlined, so that a port that lends nothing leaves the
+        // layout unused and the compiler drops it.
+        LineLayout layout;
         for (uint16_t n = 0; n < lines; ++n) {
-            if (!store_line(line)) write_by_calls(line);
+            if (!store_line(line, layout)) write_by_calls(line);
             line = line.plus(bytes_per_line);
         }
     }
@@ -224,18 +232,18 @@ private:
     // (the same on every line) leaves no work here. Digits with a NUL among
     // them make texts whose length depends on the values, and pieces too
     // long for the layout a line it cannot hold: those dumps go by the calls.
-    bool store_line(SegAddr line) {
-        if (by_calls_) return false;
-        OutputByte* const room = port_.output_room(layout_.room());
+    bool store_line(SegAddr line, LineLayout& layout) {
+        if (layout.unfit()) return false;
+        OutputByte* const room = port_.output_room(layout.room());
         if (room == nullptr) return false;
-        if (!layout_.built() && !(digits_shown_ && layout_.build(pieces_, line_end_at_start()))) {
+        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_at_start()))) {
             port_.output_commit(0);
-            by_calls_ = true;
+            layout.set_unfit();
             return false;
         }
         const uint8_t* const run = port_.memory_span(line, bytes_per_line);
-        const uint16_t length = run != nullptr ? layout_.store(room, line, RunBytes(run))
-                                               : layout_.store(room, line, PortBytes(port_, line));
+        const uint16_t length = run != nullptr ? layout.store(room, line, RunBytes(run))
+                                               : layout.store(room, line, PortBytes(port_, line));
         port_.output_commit(length);
         return true;
     }
@@ -287,8 +295,6 @@ private:
     PlatformPort& port_;
     BlockText pieces_[piece_count];
     bool digits_shown_ = true;   // no NUL among the hexadecimal digits
-    LineLayout layout_;
-    bool by_calls_ = false;      // no layout holds this dump's lines
 };
 
 #undef LINE_PART

@@ -11,9 +11,11 @@ namespace {
 using rmkit::testing::PrintTo;
 
 // A .COM carries the services and the data block only when something it
-// links uses them. The programs of the tree no larger than they were before
-// the port's operations were bound at link time; the smallest ones near
-// what their machine code needs.
+// links uses them. The tree's programs at most the sizes they had while every
+// program carried every service, with the runtime's divide-error handler and
+// stack guard, which every program carries and whose message uses the
+// block's digits; the pager and the keys program at most what they were
+// before that handler too.
 struct ImageLimit {
     const char* name;
     const char* file;
@@ -21,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 256},   {"one_text", "ONETEXT.COM", 384}, {"pager", "PAGER.COM", 2343},
-    {"clock", "CLOCK.COM", 2471}, {"keys", "KEYS.COM", 1511},       {"selftest", "SELFTEST.COM", 10775},
+    {"empty", "EMPTY.COM", 935},  {"one_text", "ONETEXT.COM", 1079}, {"pager", "PAGER.COM", 2343},
+    {"clock", "CLOCK.COM", 2887}, {"keys", "KEYS.COM", 1511},        {"selftest", "SELFTEST.COM", 11159},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};
