@@ -10,7 +10,7 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/dump.h>
-#include <rmkit/platform/pc_map.h>
+#include <rmkit/platform/devices/data_segment.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
 #include "host/fake_os.h"
@@ -21,7 +21,7 @@ namespace {
 
 using testing::FakeOs;
 
-constexpr uint16_t block_segment = pc::default_data_segment;
+constexpr uint16_t block_segment = devices::default_data_segment;
 
 void set_newline_ptr(uint16_t offset) {
     data_block.newline_ptr[0] = static_cast<uint8_t>(offset);
@@ -58,8 +58,8 @@ struct DumpCase {
 
 const DumpCase dump_cases[] = {
     {"live_block", {block_segment, 0}, 117, as_it_starts},
-    {"live_block_under_another_segment", {block_segment - 4, 0x40}, 3, as_it_starts},
-    {"line_across_the_live_start", {block_segment - 1, 0x08}, 2, as_it_starts},
+    {"live_block_under_another_segment", {block_segment - 4u, 0x40}, 3, as_it_starts},
+    {"line_across_the_live_start", {block_segment - 1u, 0x08}, 2, as_it_starts},
     {"line_across_the_live_end", {block_segment, data_block_size - 24}, 3, as_it_starts},
     {"line_wrapping_in_its_segment", {0x5000, 0xFFF8}, 3, as_it_starts},
     {"line_across_the_end_of_1_mib", {0xFFFF, 0x0008}, 2, as_it_starts},
