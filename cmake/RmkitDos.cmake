@@ -143,9 +143,58 @@ function(_rmkit_dos_compile result object_dir base include_dirs options)
       COMMAND ${compiler} ${source_flags} ${include_dirs} -MD -MF ${object}.d -c ${source} -o ${object}
       DEPENDS ${source} DEPFILE ${object}.d
       COMMENT "DOS: compiling ${relative}" VERBATIM COMMAND_EXPAND_LISTS)
+    if(CMAKE_EXPORT_COMPILE_COMMANDS)
+      _rmkit_dos_note_compile(${source} ${object} ${compiler} ${source_flags} ${include_dirs}
+        -c ${source} -o ${object})
+    endif()
     list(APPEND objects ${object})
   endforeach()
   set(${result} ${objects} PARENT_SCOPE)
+endfunction()
+
+# The DOS compiles in compile_commands.json, for the tools that read it
+# (clangd, clang-tidy). CMake writes that file with what it compiles itself
+# when it generates the build; a target of every build then adds the DOS
+# entries noted here, once, so they are there after any build.
+function(_rmkit_dos_note_compile source object)
+  set(arguments)
+  foreach(argument ${ARGN})
+    string(REPLACE "\\" "\\\\" argument "${argument}")
+    string(REPLACE "\"" "\\\"" argument "${argument}")
+    list(APPEND arguments "\"${argument}\"")
+  endforeach()
+  list(JOIN arguments ", " arguments)
+  set_property(GLOBAL APPEND PROPERTY RMKIT_DOS_COMPILE_COMMANDS
+    "{\"directory\": \"${CMAKE_CURRENT_BINARY_DIR}\", \"arguments\": [${arguments}], \"file\": \"${source}\", \"output\": \"${object}\"}")
+  get_property(deferred GLOBAL PROPERTY RMKIT_DOS_COMPILE_COMMANDS_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILE_COMMANDS_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _rmkit_dos_add_compile_commands)
+  endif()
+endfunction()
+
+function(_rmkit_dos_add_compile_commands)
+  get_property(entries GLOBAL PROPERTY RMKIT_DOS_COMPILE_COMMANDS)
+  list(JOIN entries ",\n" entries)
+  set(work ${CMAKE_BINARY_DIR}/CMakeFiles/rmkit_dos_compile_entries)
+  file(WRITE ${work}/entries.json "${entries}")
+  file(WRITE ${work}/add.cmake [=[
+file(READ ${DATABASE} database)
+file(READ ${ENTRIES} entries)
+string(FIND "${database}" "${entries}" found)
+if(found EQUAL -1)
+  string(REGEX REPLACE "[ \n]*\\][ \n]*$" "" database "${database}")
+  if(database MATCHES "^[ \n]*\\[[ \n]*$")
+    file(WRITE ${DATABASE} "[\n${entries}\n]\n")
+  else()
+    file(WRITE ${DATABASE} "${database},\n${entries}\n]\n")
+  endif()
+endif()
+]=])
+  add_custom_target(rmkit_dos_compile_commands ALL
+    COMMAND ${CMAKE_COMMAND} -DDATABASE=${CMAKE_BINARY_DIR}/compile_commands.json
+            -DENTRIES=${work}/entries.json -P ${work}/add.cmake
+    COMMENT "DOS: the compiles in compile_commands.json" VERBATIM)
 endfunction()
 
 # rmkit_add_dos_program(<NAME> SOURCES <file>...
@@ -176,8 +225,10 @@ endfunction()
 # .COM and of the ELF image and link map it is copied from; both stay next
 # to it (<NAME>.elf, <NAME>.map) with the symbols a debugger or an
 # instruction count per function needs. Objects stay in the current binary
-# folder. Where the 16-bit toolchain or the DOS runtime is missing, the
-# function makes no target; rmkit_dos_available() tells beforehand.
+# folder; with CMAKE_EXPORT_COMPILE_COMMANDS on, their compiles are in
+# compile_commands.json after a build. Where the 16-bit toolchain or the DOS
+# runtime is missing, the function makes no target; rmkit_dos_available()
+# tells beforehand.
 # The smallest STACK_SIZE: the runtime's own deepest path (the command
 # tail copied out and into the caller's storage, a message written from
 # the divide-error handler) with room for the program's first frames.

@@ -1,0 +1,23 @@
+# Run by CTest: compile_commands.json, after a build, is one JSON array that
+# holds the DOS compile of each of SOURCES, -m16 among its arguments, beside
+# the compiles CMake lists itself.
+file(READ ${DATABASE} database)
+string(JSON count ERROR_VARIABLE error LENGTH "${database}")
+if(error)
+  message(FATAL_ERROR "${DATABASE} is not a JSON array: ${error}")
+endif()
+foreach(source ${SOURCES})
+  set(found FALSE)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON file GET "${database}" ${index} file)
+    string(JSON arguments ERROR_VARIABLE no_arguments GET "${database}" ${index} arguments)
+    if(file STREQUAL source AND NOT no_arguments AND arguments MATCHES "\"-m16\"")
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "no DOS compile of ${source} in ${DATABASE}")
+  endif()
+endforeach()
