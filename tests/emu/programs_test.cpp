@@ -15,6 +15,7 @@
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
+#include "common/goodbye/goodbye.h"
 #include "conformance/conformance.h"
 #include "dos/runtime_expected.h"
 #include "dos/sim_reference.h"
@@ -101,6 +102,15 @@ ComRun run_program(const std::string& name, sim::SimPc& pc) {
     const ComRun run = emu::run_com(program_path(name), pc);
     EXPECT_EQ(run.message, "") << name;
     return run;
+}
+
+// The same bytes as the host's and the simulated PC's runs of the source
+// (tests/host): the global's destructor writes after the entry has returned.
+TEST(EmuGlobals, DestructorWritesAfterTheEntryReturns) {
+    sim::SimPc pc;
+    const ComRun run = run_program("GOODBYE.COM", pc);
+    EXPECT_EQ(run.out, goodbye_output);
+    EXPECT_EQ(run.exit_status, 0);
 }
 
 struct LastKey {

@@ -153,7 +153,17 @@ protected:
 // Makes `port` the one the routines use from now on.
 void platform_install(PlatformPort& port);
 
-// The port installed last.
+// No port from now on, if `port` is the one installed (a machine whose run
+// has ended, or that is going away).
+void platform_remove(PlatformPort& port);
+
+// The port installed last. With none installed, a routine has no machine to
+// run on: the program ends through the handler set below, or traps when no
+// provider has set one.
 PlatformPort& platform();
+
+// What a provider does when a routine runs with no port installed: say so
+// ("no platform installed") and end the program. It must not return.
+void platform_on_missing(void (*handler)());
 
 }  // namespace rmkit

@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
+
+#include <rmkit/platform/devices/no_platform.h>
 
 #include "platform/host/host_port.h"
 
@@ -42,6 +45,22 @@ void write_or_end(int fd, const std::string& text) {
     ::exit(exit_write_error);
 }
 
+// The port lives in storage that is never destroyed: the program's globals
+// are destroyed after everything run_on_host sets up, and write through it.
+alignas(HostPort) unsigned char port_storage[sizeof(HostPort)];
+HostPort* made_port = nullptr;
+
+// Made before any of the program's globals (a lower priority runs first), so
+// destroyed after all of them: what their destructors wrote goes out, and
+// the terminal is put back should one of them have waited for a key.
+struct FinishAfterGlobals {
+    FinishAfterGlobals() { platform_on_missing(devices::end_without_platform); }
+    ~FinishAfterGlobals() {
+        if (made_port != nullptr) made_port->finish();
+    }
+};
+[[gnu::init_priority(101)]] FinishAfterGlobals finish_after_globals;
+
 }  // namespace
 
 void run_on_host(void (*entry)(), bool needs_keyboard) {
@@ -56,12 +75,12 @@ void run_on_host(void (*entry)(), const HostOptions& options, int argc, const ch
     fill_closed_standard_descriptors();
     const char* binary = ::getenv(binary_input_variable);
     const bool unchanged = binary != nullptr && strcmp(binary, "1") == 0;
-    static HostPort port(posix_os(), options.needs_keyboard, host_clock(),
-                         unchanged ? devices::InputText::unchanged : options.input);
-    port.take_arguments(argc, argv);
-    platform_install(port);
+    made_port = new (port_storage) HostPort(posix_os(), options.needs_keyboard, host_clock(),
+                                            unchanged ? devices::InputText::unchanged : options.input);
+    made_port->take_arguments(argc, argv);
+    platform_install(*made_port);
     entry();
-    port.end(0);
+    made_port->end(0);
 }
 
 void take_no_arguments(int argc, char** argv, const char* usage) {

@@ -26,7 +26,17 @@ public:
     sighandler_t signal(int number, sighandler_t action) override {
         return ::signal(number, action);
     }
-    [[noreturn]] void exit(int status) override { ::exit(status); }
+    // The first exit runs the exit handlers and the globals' destructors; one
+    // made from them (a write error in the last flush, terminate in a
+    // destructor) ends the process at once, as a second exit() must not.
+    [[noreturn]] void exit(int status) override {
+        if (exiting_) ::_exit(status);
+        exiting_ = true;
+        ::exit(status);
+    }
+
+private:
+    bool exiting_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@ RunResult run_routine(SimPc& pc, const std::function<void()>& routine) {
     } catch (const detail::RunEnded&) {
         // The program terminated or stalled; the machine recorded which.
     }
+    // The run is over: a routine called now has no machine to run on.
+    platform_remove(pc);
     return RunResult{pc.exit_status(), pc.stalled()};
 }
 

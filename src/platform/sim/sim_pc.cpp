@@ -1,6 +1,7 @@
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include <rmkit/data/data_block.h>
+#include <rmkit/platform/devices/no_platform.h>
 #include <rmkit/platform/sim/run_end.h>
 
 #include <stdexcept>
@@ -9,7 +10,14 @@ namespace rmkit::sim {
 
 namespace {
 bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle == stderr_handle; }
+
+// Set before main, so a program whose routine runs with no machine (a
+// global's destructor in a test binary) ends with a line instead of a crash.
+[[maybe_unused]] const bool missing_platform_reported =
+    (platform_on_missing(devices::end_without_platform), true);
 }  // namespace
+
+SimPc::~SimPc() { platform_remove(*this); }
 
 SimPc::SimPc(const SimConfig& config)
     : config_(config),

@@ -30,6 +30,9 @@ public:
     // content and mapped live at (config.data_segment, 0). A command line
     // longer than DOS passes throws std::invalid_argument.
     explicit SimPc(const SimConfig& config = {});
+    ~SimPc();   // no longer the installed port, if it was
+    SimPc(const SimPc&) = delete;
+    SimPc& operator=(const SimPc&) = delete;
 
     // --- Script ---
     // The key reaches the BIOS queue at that virtual time (dropped if full).
