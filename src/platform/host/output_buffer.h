@@ -25,10 +25,10 @@ WriteOutcome write_all(Os& os, int fd, const uint8_t* bytes, size_t count);
 
 class OutputBuffer {
 public:
-    // Sixteen pages: at one page a long dump to a file or pipe spent a good
-    // part of its time in write calls; more pages saved nothing
-    // (bench/RESULTS.md).
-    static constexpr size_t capacity = 16384;
+    // As much as a Linux pipe holds at once: a long dump into a pipe or a
+    // file spends less time in fewer, larger writes than in those of fewer
+    // pages (bench/RESULTS.md).
+    static constexpr size_t capacity = 65536;
 
     // A buffer whose every byte its owner has to see (to follow a terminal's
     // cursor) takes none inline: append_few keeps nothing.
