@@ -10,8 +10,11 @@
 set -euo pipefail
 source_dir=$1 work=$2 jobs=$3
 
-if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
-  echo "skipped: hiding headers needs root and unshare --mount"
+rm -rf "$work"
+mkdir -p "$work/gnu"
+if [ "$(id -u)" -ne 0 ] ||
+   ! unshare --mount --propagation private mount --bind "$work/gnu" "$work/gnu" 2>/dev/null; then
+  echo "skipped: hiding headers needs root and a mount namespace of its own (unshare --mount)"
   exit 77
 fi
 
@@ -20,8 +23,6 @@ fi
 stubs=$(echo '#include <gnu/stubs.h>' | g++ -x c++ -M -E - | grep -o '[^ ]*/gnu/stubs\.h' | head -1)
 gnu_dir=$(dirname "$stubs")
 
-rm -rf "$work"
-mkdir -p "$work/gnu"
 cp -a "$gnu_dir/." "$work/gnu/"
 rm -f "$work"/gnu/*-32.h
 
