@@ -11,3 +11,7 @@ void keys_main();
 // The command line between brackets, then one line per word; ends with the
 // number of words as its exit status.
 [[noreturn]] void args_main();
+
+// Each line of standard input with its number: "3: text", or "3> text" for
+// one cut to fit.
+void lines_main();

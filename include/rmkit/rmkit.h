@@ -6,6 +6,7 @@
 #include <rmkit/console/command_line.h>
 #include <rmkit/console/console.h>
 #include <rmkit/console/screen.h>
+#include <rmkit/console/text_lines.h>
 #include <rmkit/convert/binary.h>
 #include <rmkit/convert/case.h>
 #include <rmkit/convert/decimal.h>

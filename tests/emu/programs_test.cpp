@@ -113,6 +113,20 @@ TEST(EmuGlobals, DestructorWritesAfterTheEntryReturns) {
     EXPECT_EQ(run.exit_status, 0);
 }
 
+// The filter reads a redirected file line by line, across the reads that
+// take several lines at once.
+TEST(EmuLines, SameBytesAsTheSimulatedPc) {
+    const std::string file = "one\r\ntwo\n" + std::string(150, 'x') + "\r\nlast";
+    sim::SimPc source;
+    source.redirected_input(file);
+    sim::run_program(source, lines_main);
+    sim::SimPc pc;
+    pc.redirected_input(file);
+    const ComRun run = run_program("LINES.COM", pc);
+    EXPECT_EQ(run.out, source.handle_output(stdout_handle));
+    EXPECT_EQ(run.out.rfind("1: one\r\n2: two\r\n3> xxx", 0), 0u) << run.out;
+}
+
 struct LastKey {
     const char* name;
     KeyCode key;

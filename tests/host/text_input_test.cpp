@@ -43,5 +43,14 @@ TEST(TextInput, NonBlockingPipeIsWaitedOn) {
     EXPECT_EQ(output_of(options), "[12345][6]");
 }
 
+// The filter example reads its lines with con_read_text_line: a read that
+// brings several lines, or part of one, gives each line once.
+TEST(TextInput, FilterNumbersEachLineHoweverTheReadsCut) {
+    const testing::DetachedRun run = testing::run_with_input(
+        RMKIT_LINES_PATH, {.chunks = {"one\ntwo\nthr", "ee\n\nlast"}, .pause_ms = 100});
+    ASSERT_TRUE(run.status && WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0) << run.err;
+    EXPECT_EQ(run.out, "1: one\r\n2: two\r\n3: three\r\n4: \r\n5: last\r\n");
+}
+
 }  // namespace
 }  // namespace rmkit::host

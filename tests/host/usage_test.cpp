@@ -33,6 +33,8 @@ const UsageCase usage_cases[] = {
     {"clock_unknown_option", RMKIT_CLOCK_PATH, {"--version"}, exit_usage, false, "--version"},
     {"keys_help", RMKIT_KEYS_PATH, {"--help"}, 0, true},
     {"keys_unknown_option", RMKIT_KEYS_PATH, {"-h"}, exit_usage, false, "-h"},
+    {"lines_help", RMKIT_LINES_PATH, {"--help"}, 0, true},
+    {"lines_unknown_option", RMKIT_LINES_PATH, {"file"}, exit_usage, false, "file"},
 };
 
 class ProgramUsage : public ::testing::TestWithParam<UsageCase> {};

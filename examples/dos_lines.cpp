@@ -1,0 +1,4 @@
+#include "examples.h"
+#include <rmkit/platform/dos/program.h>
+
+void dos_program() { lines_main(); }

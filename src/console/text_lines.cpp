@@ -1,0 +1,64 @@
+#include <rmkit/console/text_lines.h>
+
+#include <rmkit/platform/port.h>
+
+namespace rmkit {
+
+namespace {
+
+constexpr char carriage_return = '\r';
+constexpr char line_feed = '\n';
+
+// Moves the bytes not yet handed out to the front and reads after them; false
+// when the read brings nothing (the end of input, which stays the end).
+bool read_more(TextLineReader& reader) {
+    if (reader.at_end) return false;
+    uint16_t kept = 0;
+    for (uint16_t at = reader.start; at < reader.count; ++at) reader.held[kept++] = reader.held[at];
+    reader.start = 0;
+    reader.count = kept;
+    const uint16_t got = platform().handle_read(stdin_handle, reader.held + kept,
+                                                static_cast<uint16_t>(TextLineReader::capacity - kept));
+    reader.count = static_cast<uint16_t>(kept + got);
+    reader.at_end = got == 0;
+    return got != 0;
+}
+
+// Whether a CR at the reader's start is the first of a CR LF, reading its
+// next byte when it has not come yet.
+bool ends_with_line_feed(TextLineReader& reader) {
+    if (reader.start + 1 == reader.count && !read_more(reader)) return false;
+    return reader.held[reader.start + 1] == line_feed;
+}
+
+}  // namespace
+
+TextLine con_read_text_line(TextLineReader& reader, char* storage, uint16_t size) {
+    uint16_t length = 0;
+    bool cut = false;
+    bool any = false;
+    for (;;) {
+        if (reader.start == reader.count && !read_more(reader)) break;
+        any = true;
+        const char byte = reader.held[reader.start];
+        if (byte == line_feed) {
+            ++reader.start;
+            break;
+        }
+        if (byte == carriage_return && ends_with_line_feed(reader)) {
+            reader.start = static_cast<uint16_t>(reader.start + 2);
+            break;
+        }
+        ++reader.start;
+        if (length + 1 < size) {
+            storage[length++] = byte;
+        } else {
+            cut = true;
+        }
+    }
+    if (size != 0) storage[length] = 0;
+    if (!any) return TextLine{0, TextLineEnd::end_of_input};
+    return TextLine{length, cut ? TextLineEnd::cut : TextLineEnd::line};
+}
+
+}  // namespace rmkit
