@@ -3,6 +3,7 @@
 // with CS:IP instead of hanging or crashing.
 #include <gtest/gtest.h>
 #include <stdint.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -232,6 +233,11 @@ TEST_F(ComRefused, FilesThatAreNoComProgramAreRefusedBeforeAnythingRuns) {
               " is an .EXE program (it starts with MZ), not a .COM");
     EXPECT_EQ(refusal(folder_), " is a directory");
     EXPECT_EQ(refusal(folder_ / "MISSING.COM"), " cannot be read: No such file or directory");
+    // Neither waited on for a writer nor read without end.
+    const std::filesystem::path pipe = folder_ / "PIPE.COM";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(refusal(pipe), " is no regular file");
+    EXPECT_EQ(refusal("/dev/zero"), " is no regular file");
 }
 
 TEST_F(ComRefused, TheLargestComProgramRuns) {

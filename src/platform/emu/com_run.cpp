@@ -12,16 +12,24 @@ namespace rmkit::emu {
 
 std::optional<std::string> load_com(const std::filesystem::path& path, std::vector<uint8_t>& image) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return path.string() + " is a directory";
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) return path.string() + " is a directory";
+    // A pipe or a device would be waited on or read without end.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return path.string() + " is no regular file";
+    auto too_large = [&](uintmax_t size) {
+        return path.string() + " holds " + std::to_string(size) +
+               " bytes, more than the 65,280 of a .COM program";
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) return path.string() + " cannot be read: " + strerror(errno);
+    // Told before a large file is read whole.
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > max_com_bytes) return too_large(size);
     image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return path.string() + " cannot be read";
     if (image.empty()) return path.string() + " is empty";
-    if (image.size() > max_com_bytes) {
-        return path.string() + " holds " + std::to_string(image.size()) +
-               " bytes, more than the 65,280 of a .COM program";
-    }
+    if (image.size() > max_com_bytes) return too_large(image.size());
     // DOS runs a file that starts with this signature as an .EXE, whatever its name.
     if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z')
         return path.string() + " is an .EXE program (it starts with MZ), not a .COM";

@@ -1,13 +1,15 @@
 // rmkit-run: a DOS .COM program on the simulated PC's CPU emulator, with
 // scripted keys and standard input; its output, its exit status, and on
 // request the log of its platform calls and its instruction counts.
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,10 +18,9 @@
 #include <rmkit/platform/emu/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/emu/key_names.h>
+#include <rmkit/platform/host/exit_status.h>
 
 namespace {
-
-constexpr int status_usage = 64;
 
 constexpr char usage[] =
     "usage: rmkit-run PROGRAM.COM [ARGS...] [--keys \"a b Esc\"] [--stdin FILE] [--log FILE]\n"
@@ -40,10 +41,11 @@ constexpr char usage[] =
     "                a test: exits with 0 when standard output holds FILE's bytes and\n"
     "                the program ends through DOS with status N, with 1 and a line\n"
     "                saying what differs otherwise\n"
-    "Exit status: the program's own; 66 no .COM program, 200 processor exception,\n"
-    "201 service not provided, 202 execution outside the image, 203 write outside\n"
-    "the program's segment, 204 past its limit, 205 waiting for input never given,\n"
-    "64 a wrong argument.\n";
+    "Exit status: the program's own; 66 no .COM program or a FILE that cannot be\n"
+    "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
+    "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
+    "waiting for input never given, 64 a wrong argument, 73 output or the log\n"
+    "cannot be written.\n";
 
 struct Arguments {
     std::filesystem::path program;
@@ -60,7 +62,16 @@ struct Arguments {
 
 [[noreturn]] void wrong(const std::string& problem) {
     fprintf(stderr, "rmkit-run: %s\n%s", problem.c_str(), usage);
-    exit(status_usage);
+    exit(rmkit::host::exit_usage);
+}
+
+// A decimal number of at most `max`, the whole word, or nothing.
+std::optional<uint64_t> number_of(const std::string& word, uint64_t max) {
+    uint64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc{} || stop != end || value > max) return std::nullopt;
+    return value;
 }
 
 Arguments parse(int argc, char** argv) {
@@ -96,20 +107,15 @@ Arguments parse(int argc, char** argv) {
                 arguments.symbols = value();
             } else if (word == "--limit") {
                 const std::string number = value();
-                try {
-                    arguments.limit = std::stoull(number);
-                } catch (const std::exception&) {
-                    wrong("--limit takes a number of instructions, not '" + number + "'");
-                }
+                arguments.limit = number_of(number, UINT64_MAX);
+                if (!arguments.limit) wrong("--limit takes a number of instructions, not '" + number + "'");
             } else if (word == "--expect-output") {
                 arguments.expected_output = value();
             } else if (word == "--expect-status") {
                 const std::string number = value();
-                try {
-                    arguments.expected_status = std::stoi(number);
-                } catch (const std::exception&) {
-                    wrong("--expect-status takes an exit status, not '" + number + "'");
-                }
+                const std::optional<uint64_t> status = number_of(number, 255);
+                if (!status) wrong("--expect-status takes an exit status of 0 to 255, not '" + number + "'");
+                arguments.expected_status = static_cast<int>(*status);
             } else {
                 wrong("no option " + word);
             }
@@ -126,21 +132,36 @@ Arguments parse(int argc, char** argv) {
     return arguments;
 }
 
+// A file's bytes (- for standard input's); one that cannot be read ends
+// rmkit-run before the program runs.
 std::string file_bytes(const std::string& path) {
-    if (path == "-") return {std::istreambuf_iterator<char>(std::cin.rdbuf()), {}};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fprintf(stderr, "rmkit-run: cannot read %s\n", path.c_str());
+    const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    char block[65536];
+    ssize_t got = descriptor < 0 ? -1 : 0;
+    while (descriptor >= 0 && (got = read(descriptor, block, sizeof block)) != 0) {
+        if (got < 0 && errno != EINTR) break;
+        if (got > 0) bytes.append(block, static_cast<size_t>(got));
+    }
+    if (got < 0) {
+        fprintf(stderr, "rmkit-run: cannot read %s: %s\n", path.c_str(), strerror(errno));
         exit(rmkit::emu::status_refused);
     }
-    return {std::istreambuf_iterator<char>(in), {}};
+    if (descriptor != STDIN_FILENO) close(descriptor);
+    return bytes;
 }
 
-void write_all(int descriptor, const std::string& bytes) {
+[[noreturn]] void cannot_write(const std::string& what) {
+    fprintf(stderr, "rmkit-run: cannot write %s: %s\n", what.c_str(), strerror(errno));
+    exit(rmkit::host::exit_write_error);
+}
+
+void write_all(int descriptor, const std::string& bytes, const char* what) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written <= 0) return;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) cannot_write(what);
         done += static_cast<size_t>(written);
     }
 }
@@ -161,14 +182,16 @@ void report_counts(const rmkit::emu::ComRun& run) {
 }
 
 // What a test run that was not as expected did instead, or nothing.
-std::optional<std::string> difference(const Arguments& arguments, const rmkit::emu::ComRun& run) {
+std::optional<std::string> difference(const Arguments& arguments,
+                                      const std::optional<std::string>& expected_output,
+                                      const rmkit::emu::ComRun& run) {
     if (!run.message.empty()) return run.message;
     if (arguments.expected_status && run.exit_status != *arguments.expected_status) {
         return "exit status " + std::to_string(rmkit::emu::exit_status_of(run)) + ", expected " +
                std::to_string(*arguments.expected_status);
     }
-    if (arguments.expected_output) {
-        const std::string expected = file_bytes(*arguments.expected_output);
+    if (expected_output) {
+        const std::string& expected = *expected_output;
         if (run.out != expected) {
             size_t at = 0;
             while (at < run.out.size() && at < expected.size() && run.out[at] == expected[at]) ++at;
@@ -189,6 +212,14 @@ int main(int argc, char** argv) {
     rmkit::sim::SimPc pc{config};
     for (const rmkit::KeyCode key : arguments.keys) pc.type_when_waited(key);
     if (arguments.stdin_path) pc.redirected_input(file_bytes(*arguments.stdin_path));
+    const std::optional<std::string> expected_output =
+        arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output)} : std::nullopt;
+    // Opened before the run, so a log that cannot be written costs no run.
+    std::ofstream log;
+    if (arguments.log_path) {
+        log.open(*arguments.log_path);
+        if (!log) cannot_write(*arguments.log_path);
+    }
 
     rmkit::emu::ComOptions options;
     if (arguments.limit) options.instruction_limit = *arguments.limit;
@@ -208,18 +239,18 @@ int main(int argc, char** argv) {
         fprintf(stderr, "rmkit-run: %s\n", error.what());
         return rmkit::emu::status_refused;
     }
-    write_all(STDOUT_FILENO, run.out);
-    write_all(STDERR_FILENO, run.err);
+    write_all(STDOUT_FILENO, run.out, "standard output");
+    write_all(STDERR_FILENO, run.err, "standard error");
     if (!run.message.empty())
         fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), run.message.c_str());
     if (arguments.log_path) {
-        std::ofstream log(*arguments.log_path);
         for (const rmkit::sim::Call& call : run.calls) log << rmkit::emu::call_text(call) << '\n';
-        if (!log) fprintf(stderr, "rmkit-run: cannot write %s\n", arguments.log_path->c_str());
+        log.close();
+        if (!log) cannot_write(*arguments.log_path);
     }
     if (arguments.count) report_counts(run);
     if (arguments.expected_output || arguments.expected_status) {
-        const std::optional<std::string> wrong_run = difference(arguments, run);
+        const std::optional<std::string> wrong_run = difference(arguments, expected_output, run);
         if (!wrong_run) return 0;
         fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), wrong_run->c_str());
         return 1;

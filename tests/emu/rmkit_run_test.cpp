@@ -1,0 +1,121 @@
+// rmkit-run itself, as a shell starts it: on small machine-code programs and
+// on wrong arguments and files, each ends with its line and its status.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/case_name.h"
+
+namespace {
+
+using rmkit::testing::PrintTo;
+using namespace std::string_literals;   // the programs hold zero bytes
+
+// mov ax,4C00h; int 21h
+const std::string ends = "\xB8\x00\x4C\xCD\x21"s;
+// Reads up to 20 bytes from standard input and writes them to standard output.
+const std::string echoes =
+    "\xB4\x3F\xBB\x00\x00\xB9\x14\x00\xBA\x00\x02\xCD\x21"s   // read handle 0 to DS:0200
+    "\x89\xC1\xB4\x40\xBB\x01\x00\xCD\x21"s +                 // write what was read to handle 1
+    ends;
+// jmp $
+const std::string loops = "\xEB\xFE";
+// mov ax,2000h; mov es,ax; mov byte [es:0],41h
+const std::string writes_far = "\xB8\x00\x20\x8E\xC0\x26\xC6\x06\x00\x00\x41"s + ends;
+
+struct RunCase {
+    const char* name;
+    std::string arguments;   // after rmkit-run, as the shell takes them; PROGRAM.COM is in the folder
+    std::string program;     // the bytes of PROGRAM.COM
+    int status;
+    std::string error;       // a piece of standard error
+    std::string output = "";   // standard output, or its start for --help
+};
+
+const RunCase run_cases[] = {
+    {"help", "--help", ends, 0, "", "usage: rmkit-run PROGRAM.COM"},
+    {"unknown_option", "PROGRAM.COM --bogus", ends, 64, "rmkit-run: no option --bogus\n"},
+    {"unknown_key", "PROGRAM.COM --keys 'a Fnord'", ends, 64, "rmkit-run: no key is named 'Fnord'\n"},
+    {"option_without_value", "PROGRAM.COM --stdin", ends, 64, "rmkit-run: --stdin needs a value\n"},
+    {"no_program", "--count", ends, 64, "rmkit-run: no program given\n"},
+    {"negative_limit", "PROGRAM.COM --limit -5", loops, 64, "--limit takes a number of instructions, not '-5'"},
+    {"limit_not_a_number", "PROGRAM.COM --limit 5x", loops, 64, "not '5x'"},
+    {"status_past_255", "PROGRAM.COM --expect-status 256", ends, 64,
+     "--expect-status takes an exit status of 0 to 255, not '256'"},
+    {"directory", ". ", ends, 66, "rmkit-run: .: . is a directory\n"},
+    {"no_such_file", "MISSING.COM", ends, 66, "MISSING.COM cannot be read: No such file or directory"},
+    {"empty", "PROGRAM.COM", "", 66, "PROGRAM.COM is empty"},
+    {"stdin_a_directory", "PROGRAM.COM --stdin .", echoes, 66, "rmkit-run: cannot read .: Is a directory\n"},
+    {"expected_output_a_directory", "PROGRAM.COM --expect-output .", ends, 66,
+     "rmkit-run: cannot read .: Is a directory\n"},
+    {"stdin_missing", "PROGRAM.COM --stdin MISSING", echoes, 66,
+     "rmkit-run: cannot read MISSING: No such file or directory\n"},
+    // Told before the run: the program writes nothing.
+    {"log_cannot_be_written", "PROGRAM.COM --stdin - --log MISSING/calls.txt < PROGRAM.COM", echoes, 73,
+     "rmkit-run: cannot write MISSING/calls.txt: No such file or directory\n"},
+    {"output_cannot_be_written", "PROGRAM.COM --stdin PROGRAM.COM > /dev/full", echoes, 73,
+     "rmkit-run: cannot write standard output: No space left on device\n"},
+    {"endless_loop", "PROGRAM.COM --limit 1000", loops, 204,
+     "rmkit-run: PROGRAM.COM: ran past its limit of instructions at 0192:0100\n"},
+    {"write_outside_segment", "PROGRAM.COM", writes_far, 203,
+     "write at 20000h, outside the program's segment, at 0192:0105"},
+    {"stdin_from_a_pipe", "PROGRAM.COM --stdin - < INPUT", echoes, 0, "", "typed\n"},
+    {"stdin_from_a_file", "PROGRAM.COM --stdin INPUT", echoes, 0, "", "typed\n"},
+    {"console_never_typed_at", "PROGRAM.COM < INPUT", echoes, 205,
+     "waits at 0192:010B for input the script never gives"},
+    {"not_the_expected_status", "PROGRAM.COM --expect-status 3", ends, 1,
+     "rmkit-run: PROGRAM.COM: exit status 0, expected 3\n"},
+};
+
+class RmkitRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rmkit_run_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        std::filesystem::create_directories(folder_);
+        write("PROGRAM.COM", GetParam().program);
+        write("INPUT", "typed\n");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void write(const char* name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const char* name) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
+    const RunCase& expected = GetParam();
+    // The time limit only stops a hang from holding up the suite; a case's
+    // own redirections come last and take the place of these.
+    const std::string command = "cd '" + folder_.string() + "' && timeout 120 '" RMKIT_RUN_PATH
+                                "' > OUT 2> ERR " + expected.arguments;
+    const int status = ::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), expected.status);
+    const std::string error = read("ERR");
+    if (expected.error.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_NE(error.find(expected.error), std::string::npos) << error;
+    }
+    const std::string output = read("OUT");
+    EXPECT_EQ(expected.arguments == "--help" ? output.substr(0, expected.output.size()) : output,
+              expected.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RmkitRun, ::testing::ValuesIn(run_cases), rmkit::testing::case_name);
+
+}  // namespace
