@@ -3,11 +3,13 @@
 // simulated PC's run given the same tail.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/case_name.h"
 #include "dos/dosbox_run.h"
+#include "dos/emulator_run.h"
 #include "dos/sim_reference.h"
 #include "dos/typed_lines.h"
 
@@ -49,6 +51,11 @@ TEST_P(DosArgs, GetsTheTypedTailAndEndsWithItsWordCount) {
     EXPECT_EQ(output, sim.output);
     EXPECT_EQ(read_status(drive), line.words);
     EXPECT_EQ(sim.exit_status, line.words);
+    if (const std::optional<EmulatorRun> emulator = emulator_run("ARGS.COM", line.tail, {})) {
+        EXPECT_EQ(emulator->message, "");
+        EXPECT_EQ(emulator->output, output);
+        EXPECT_EQ(emulator->status, read_status(drive));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedLine, DosArgs, ::testing::ValuesIn(dosbox_lines()),

@@ -5,10 +5,12 @@
 #include <stdint.h>
 
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dos/dosbox_run.h"
+#include "dos/emulator_run.h"
 #include "dos/sim_reference.h"
 #include "dos/typed_run.h"
 
@@ -56,6 +58,17 @@ TEST_P(DosPager, PagesTheBlockAndEndsWithTheLastKeysCharacterCode) {
     keys.push_back(last.bios_key);
     EXPECT_EQ(run.output, sim_pager(segment, keys).output);
     EXPECT_EQ(run.status, last.exit_status);
+    // DOSBox loads the program a little later or earlier than the
+    // emulator's default with the size of the environment its shell hands
+    // on; loaded where DOSBox loaded it, the emulator gives DOSBox's bytes.
+    const std::optional<EmulatorRun> at_default = emulator_run("PAGER.COM", "", keys);
+    if (!at_default) return;
+    ASSERT_EQ(at_default->message, "");
+    const int shift = segment - std::stoi(at_default->output.substr(0, 4), nullptr, 16);
+    const std::optional<EmulatorRun> emulator = emulator_run("PAGER.COM", "", keys, shift);
+    EXPECT_EQ(emulator->message, "");
+    EXPECT_EQ(emulator->output, run.output);
+    EXPECT_EQ(emulator->status, run.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(LastKey, DosPager, ::testing::ValuesIn(last_keys),

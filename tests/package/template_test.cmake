@@ -29,3 +29,13 @@ endif()
 if(DOS AND NOT EXISTS ${work}/build/SHOWNUM.COM)
   message(FATAL_ERROR "no SHOWNUM.COM in ${work}/build")
 endif()
+# The .COM's own tests, one rmkit_add_com_test call and a GoogleTest on
+# run_com, are there both ways rmkit comes in, not left out quietly.
+if(DOS AND EMU)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${work}/build -N OUTPUT_VARIABLE listed)
+  foreach(test shownum_com ShownumCom.SameBytesAndStatusAsTheSourceOnTheSimulatedPc)
+    if(NOT listed MATCHES " ${test}\n")
+      message(FATAL_ERROR "the template's build has no test ${test}:\n${listed}")
+    endif()
+  endforeach()
+endif()
