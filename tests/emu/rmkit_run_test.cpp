@@ -29,6 +29,8 @@ const std::string echoes =
 const std::string loops = "\xEB\xFE";
 // mov ax,2000h; mov es,ax; mov byte [es:0],41h
 const std::string writes_far = "\xB8\x00\x20\x8E\xC0\x26\xC6\x06\x00\x00\x41"s + ends;
+// Writes "err" to standard error, with no line end, then loops.
+const std::string complains = "\xB4\x40\xBB\x02\x00\xB9\x03\x00\xBA\x0F\x01\xCD\x21"s + loops + "err";
 
 struct RunCase {
     const char* name;
@@ -64,6 +66,8 @@ const RunCase run_cases[] = {
      "rmkit-run: cannot write standard output: No space left on device\n"},
     {"endless_loop", "PROGRAM.COM --limit 1000", loops, 204,
      "rmkit-run: PROGRAM.COM: ran past its limit of instructions at 0192:0100\n"},
+    {"own_line_after_the_programs", "PROGRAM.COM --limit 1000", complains, 204,
+     "err\nrmkit-run: PROGRAM.COM: ran past its limit of instructions at 0192:010D\n"},
     {"write_outside_segment", "PROGRAM.COM", writes_far, 203,
      "write at 20000h, outside the program's segment, at 0192:0105"},
     {"stdin_from_a_pipe", "PROGRAM.COM --stdin - < INPUT", echoes, 0, "", "typed\n"},

@@ -241,17 +241,29 @@ int main(int argc, char** argv) {
     }
     write_all(STDOUT_FILENO, run.out, "standard output");
     write_all(STDERR_FILENO, run.err, "standard error");
-    if (!run.message.empty())
+    // rmkit-run's own lines after the program's start on a line of their own.
+    bool line_open = !run.err.empty() && run.err.back() != '\n';
+    auto own_line = [&] {
+        if (line_open) fputc('\n', stderr);
+        line_open = false;
+    };
+    if (!run.message.empty()) {
+        own_line();
         fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), run.message.c_str());
+    }
     if (arguments.log_path) {
         for (const rmkit::sim::Call& call : run.calls) log << rmkit::emu::call_text(call) << '\n';
         log.close();
         if (!log) cannot_write(*arguments.log_path);
     }
-    if (arguments.count) report_counts(run);
+    if (arguments.count) {
+        own_line();
+        report_counts(run);
+    }
     if (arguments.expected_output || arguments.expected_status) {
         const std::optional<std::string> wrong_run = difference(arguments, expected_output, run);
         if (!wrong_run) return 0;
+        own_line();
         fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), wrong_run->c_str());
         return 1;
     }
