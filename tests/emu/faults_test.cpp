@@ -187,6 +187,28 @@ TEST(ComRunLimits, AnEndlessLoopEndsAtTheVirtualTimeLimit) {
     EXPECT_EQ(run.message, "ran past its limit of virtual time at 0192:0100");
 }
 
+// Each ends the run before the log or the output fills the memory.
+TEST(ComRunLimits, AnEndlessLoopOfServicesEndsAtTheCallLimit) {
+    ComOptions options;
+    options.call_limit = 1000;
+    const ComRun run = run_bytes({0xFA, 0xFB, 0xEB, 0xFC}, options);   // cli; sti; jmp
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(run.calls.size(), 1001u);
+    EXPECT_EQ(run.message, "ran past its limit of 1000 calls at 0192:0101");
+}
+
+TEST(ComRunLimits, AnEndlessLoopOfWritesEndsAtTheOutputLimit) {
+    ComOptions options;
+    options.output_limit = 100'000;
+    // mov ah,40h; mov bx,1; mov cx,FFFFh; mov dx,0; int 21h; jmp to the start
+    const ComRun run = run_bytes({0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0xFF, 0xFF, 0xBA, 0x00, 0x00,
+                                  0xCD, 0x21, 0xEB, 0xF1},
+                                 options);
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(run.out.size(), 2 * 0xFFFFu);
+    EXPECT_EQ(run.message, "ran past its limit of 100000 bytes of output at 0192:010D");
+}
+
 TEST(ComRunLimits, EachInstructionTakesItsVirtualTime) {
     ComOptions options;
     options.ns_per_instruction = 700;

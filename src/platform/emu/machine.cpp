@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "platform/emu/services.h"
@@ -319,6 +320,17 @@ void Machine::on_code(uint32_t address) {
     }
     if (pc_.now_ns() - pc_.config().start_ns > pc_.config().run_limit_ns) {
         end_with(RunEnd::past_limit, Fault::none, "ran past its limit of virtual time at " + where());
+        return;
+    }
+    if (pc_.calls().size() > options_.call_limit) {
+        end_with(RunEnd::past_limit, Fault::none,
+                 "ran past its limit of " + std::to_string(options_.call_limit) + " calls at " + where());
+        return;
+    }
+    if (pc_.output().size() > options_.output_limit) {
+        end_with(RunEnd::past_limit, Fault::none,
+                 "ran past its limit of " + std::to_string(options_.output_limit) +
+                     " bytes of output at " + where());
         return;
     }
     interrupt_flag_instruction(address);

@@ -24,7 +24,7 @@ enum class RunEnd : uint8_t {
     terminated,   // INT 21h function 4Ch, or INT 20h anywhere but at PSP:0000
     returned,     // a plain RET reached PSP:0000 and its INT 20h
     stalled,      // waited for a key or a line the script never gives
-    past_limit,   // ran past its limit of instructions or virtual time
+    past_limit,   // ran past its limit of instructions, virtual time, calls or output
     fault,        // see ComRun::fault
 };
 
@@ -56,6 +56,11 @@ struct ComOptions {
     // about an early 386 running compiled code.
     uint64_t ns_per_instruction = 1000;
     uint64_t instruction_limit = 200'000'000;
+    // The run also ends as past its limit once the simulated PC's call log
+    // or its output holds this many, so an endless loop of services ends
+    // before it fills the memory of the machine running it.
+    size_t call_limit = 4'000'000;
+    size_t output_limit = 16 << 20;
     std::vector<WritableRange> writable;
     // Count instructions per function of the program's ELF image (the .elf
     // that rmkit_add_dos_program keeps next to the .COM); empty: no counts.
