@@ -1,6 +1,6 @@
 #include "platform/dos/dos_port.h"
-#include "platform/dos/dos_services.h"
 #include "platform/dos_runtime/runtime.h"
+#include "platform/pc_services.h"
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/pc_map.h>
@@ -8,12 +8,6 @@
 namespace rmkit::dos {
 
 namespace {
-
-// BIOS keyboard (INT 16h) and video (INT 10h) services.
-constexpr uint8_t kbd_read = 0x00;
-constexpr uint8_t kbd_status = 0x01;
-constexpr uint8_t video_set_cursor = 0x02;
-constexpr uint8_t video_scroll_up = 0x06;
 
 constexpr uint16_t paragraph_bytes = 16;
 
@@ -52,13 +46,13 @@ using namespace dos;
 // its stack ends there, before DOS works with what it overwrote.
 void PlatformPort::char_out(uint8_t character) {
     check_stack();
-    uint16_t ax = word_of(dos_char_out);
+    uint16_t ax = pc::word_of(pc::dos_char_out);
     asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
 }
 
 uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    uint16_t ax = word_of(dos_handle_read);
+    uint16_t ax = pc::word_of(pc::dos_handle_read);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(storage))
@@ -68,7 +62,7 @@ uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t coun
 
 void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     check_stack();
-    uint16_t ax = word_of(dos_handle_write);
+    uint16_t ax = pc::word_of(pc::dos_handle_write);
     asm volatile("int $0x21"
                  : "+a"(ax)
                  : "b"(handle), "c"(count), "d"(offset_of(bytes))
@@ -85,30 +79,30 @@ void PlatformPort::terminate(uint8_t exit_code) {
 }
 
 bool PlatformPort::key_ready() {
-    uint16_t ax = word_of(kbd_status);
+    uint16_t ax = pc::word_of(pc::kbd_status);
     bool empty;
     asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty));
     return !empty;
 }
 
 KeyCode PlatformPort::key_read() {
-    uint16_t ax = word_of(kbd_read);
+    uint16_t ax = pc::word_of(pc::kbd_read);
     asm volatile("int $0x16" : "+a"(ax));
     return KeyCode{ax};
 }
 
 void PlatformPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
-    uint16_t ax = word_of(video_set_cursor);
-    asm volatile("int $0x10" : "+a"(ax) : "b"(word_of(page, 0)), "d"(word_of(row, column)));
+    uint16_t ax = pc::word_of(pc::video_set_cursor);
+    asm volatile("int $0x10" : "+a"(ax) : "b"(pc::word_of(page, 0)), "d"(pc::word_of(row, column)));
 }
 
 void PlatformPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
-    uint16_t ax = word_of(video_scroll_up, lines);
+    uint16_t ax = pc::word_of(pc::video_scroll_up, lines);
     // Some BIOSes destroy BP in this service.
     asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
                  : "+a"(ax)
-                 : "b"(word_of(attribute, 0)), "c"(word_of(window.top, window.left)),
-                   "d"(word_of(window.bottom, window.right)));
+                 : "b"(pc::word_of(attribute, 0)), "c"(pc::word_of(window.top, window.left)),
+                   "d"(pc::word_of(window.bottom, window.right)));
 }
 
 uint8_t PlatformPort::bda_byte(uint16_t offset) {

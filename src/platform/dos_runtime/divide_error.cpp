@@ -7,7 +7,7 @@
 #include <rmkit/diag/hex.h>
 #include <rmkit/platform/pc_map.h>
 
-#include "platform/dos/dos_services.h"
+#include "platform/pc_services.h"
 #include "platform/dos_runtime/runtime.h"
 
 // The handler's entry (start.S), which passes on the faulting CS:IP.
@@ -22,8 +22,8 @@ namespace {
 // overflow running into the BSS before it is noticed cannot reach it.
 [[gnu::section(".data.original_divide_error")]] uint16_t original_vector[2];
 
-constexpr uint16_t get_vector = word_of(dos_get_vector, pc::divide_error_interrupt);
-constexpr uint16_t set_vector = word_of(dos_set_vector, pc::divide_error_interrupt);
+constexpr uint16_t get_vector = pc::word_of(pc::dos_get_vector, pc::divide_error_interrupt);
+constexpr uint16_t set_vector = pc::word_of(pc::dos_set_vector, pc::divide_error_interrupt);
 
 }  // namespace
 

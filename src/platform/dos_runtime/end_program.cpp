@@ -1,13 +1,13 @@
 // The one way a DOS program ends: every ending (a return from the program,
 // con_exit, terminate, a fault the runtime stops) comes here.
-#include "platform/dos/dos_services.h"
+#include "platform/pc_services.h"
 #include "platform/dos_runtime/runtime.h"
 
 namespace rmkit::dos {
 
 void end_program(uint8_t status) {
     restore_divide_error();
-    asm volatile("int $0x21" : : "a"(word_of(dos_terminate, status)));
+    asm volatile("int $0x21" : : "a"(pc::word_of(pc::dos_terminate, status)));
     __builtin_unreachable();
 }
 

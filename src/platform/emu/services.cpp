@@ -6,27 +6,14 @@
 #include <vector>
 
 #include "platform/emu/machine.h"
+#include "platform/pc_services.h"
 #include <rmkit/platform/pc_map.h>
 
 namespace rmkit::emu::detail {
 
 namespace {
 
-// INT 21h functions, in AH.
-constexpr uint8_t dos_char_out = 0x02;
-constexpr uint8_t dos_set_vector = 0x25;
-constexpr uint8_t dos_get_vector = 0x35;
-constexpr uint8_t dos_handle_read = 0x3F;
-constexpr uint8_t dos_handle_write = 0x40;
-constexpr uint8_t dos_force_duplicate = 0x46;
-constexpr uint8_t dos_terminate = 0x4C;
-// INT 16h, 10h and 1Ah functions, in AH.
-constexpr uint8_t kbd_read = 0x00;
-constexpr uint8_t kbd_status = 0x01;
-constexpr uint8_t video_set_cursor = 0x02;
-constexpr uint8_t video_get_cursor = 0x03;
-constexpr uint8_t video_scroll_up = 0x06;
-constexpr uint8_t time_read_ticks = 0x00;
+using namespace pc;
 
 constexpr uint16_t cursor_shape = 0x0607;   // the colour adapter's underline cursor
 constexpr uint32_t carry_flag = 0x0001;
@@ -35,9 +22,6 @@ constexpr uint32_t segment_bytes = 0x10000;
 
 uint8_t high(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 uint8_t low(uint16_t word) { return static_cast<uint8_t>(word); }
-uint16_t word_of(uint8_t high_byte, uint8_t low_byte) {
-    return static_cast<uint16_t>((high_byte << 8) | low_byte);
-}
 
 void not_provided(Machine& machine, uint8_t number, std::optional<uint8_t> function) {
     char text[64];
@@ -113,7 +97,7 @@ void dos(Machine& machine) {
     case dos_terminate:
         machine.pc().terminate(low(ax));
     default:
-        not_provided(machine, 0x21, high(ax));
+        not_provided(machine, dos_interrupt, high(ax));
     }
 }
 
@@ -130,7 +114,7 @@ void keyboard(Machine& machine) {
         return;
     }
     default:
-        not_provided(machine, 0x16, function);
+        not_provided(machine, keyboard_interrupt, function);
     }
 }
 
@@ -160,14 +144,14 @@ void video(Machine& machine) {
         machine.pc().window_blank(low(ax), high(bx), ScreenWindow{high(cx), low(cx), high(dx), low(dx)});
         return;
     default:
-        not_provided(machine, 0x10, high(ax));
+        not_provided(machine, video_interrupt, high(ax));
     }
 }
 
 void time_of_day(Machine& machine) {
     const uint8_t function = high(machine.reg(UC_X86_REG_AX));
     if (function != time_read_ticks) {
-        not_provided(machine, 0x1A, function);
+        not_provided(machine, time_interrupt, function);
         return;
     }
     const uint32_t ticks = machine.pc().bda_dword(pc::bda_tick_count);
@@ -181,18 +165,18 @@ void time_of_day(Machine& machine) {
 
 void serve_interrupt(Machine& machine, uint8_t number) {
     switch (number) {
-    case 0x20:
+    case dos_end_interrupt:
         machine.pc().terminate(0);
-    case 0x21:
+    case dos_interrupt:
         dos(machine);
         return;
-    case 0x16:
+    case keyboard_interrupt:
         keyboard(machine);
         return;
-    case 0x10:
+    case video_interrupt:
         video(machine);
         return;
-    case 0x1A:
+    case time_interrupt:
         time_of_day(machine);
         return;
     default:
