@@ -155,6 +155,97 @@ TEST_P(ComRunFault, EndsTheRunWithItsLineAndStatus) {
 INSTANTIATE_TEST_SUITE_P(Programs, ComRunFault, ::testing::ValuesIn(fault_cases),
                          [](const auto& info) { return std::string{info.param.name}; });
 
+// DOS puts no vector back, so a program that ends, by any way, with one it
+// set still pointing into its memory is a fault of its own.
+struct Ending {
+    const char* name;
+    Bytes image;
+    const char* at;
+};
+
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
+
+// mov ax,2500h / mov dx,0100h / int 21h: INT 0 at the program's start.
+const Bytes divide_vector_set = {0xB8, 0x00, 0x25, 0xBA, 0x00, 0x01, 0xCD, 0x21};
+
+const Ending endings[] = {
+    {"Terminate", exit_5, "0192:010B"},
+    {"Int20", {0xCD, 0x20}, "0192:0108"},
+    {"Return", {0xC3}, "0192:0000"},
+    {"Break", {0xCD, 0x23}, "0192:0108"},
+};
+
+class ComRunVectorLeft : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(ComRunVectorLeft, IsAFaultNamingTheVector) {
+    const ComRun run = run_bytes(then(divide_vector_set, GetParam().image));
+    EXPECT_EQ(run.end, RunEnd::fault);
+    EXPECT_EQ(run.fault, Fault::vector_left);
+    EXPECT_EQ(exit_status_of(run), status_vector_left);
+    EXPECT_EQ(run.message,
+              std::string{"INT 00h still points into the program (0192:0100) after it ended at "} +
+                  GetParam().at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ComRunVectorLeft, ::testing::ValuesIn(endings),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+TEST(ComRunVectors, OnesPutBackOrThatDosRestoresAreNoFault) {
+    const Bytes put_back = {
+        0xB8, 0x00, 0x35, 0xCD, 0x21,   // 0100 ES:BX = INT 0's vector
+        0x06, 0x53,                     // 0105 push es, push bx
+        0xB8, 0x00, 0x25, 0xBA, 0x00, 0x01, 0xCD, 0x21,   // 0107 INT 0 at 0100h
+        0x5A, 0x1F, 0xCD, 0x21,         // 010F pop dx, pop ds, int 21h: back
+    };
+    // mov ax,2523h / mov dx,0100h / int 21h: INT 23h, which DOS restores
+    const Bytes break_set = {0xB8, 0x23, 0x25, 0xBA, 0x00, 0x01, 0xCD, 0x21};
+    for (const Bytes& image : {put_back, break_set}) {
+        const ComRun run = run_bytes(then(image, exit_5));
+        EXPECT_EQ(run.end, RunEnd::terminated) << run.message;
+        EXPECT_EQ(run.exit_status, 5);
+    }
+}
+
+// A Ctrl-C as DOS hands it on: INT 23h reaches the program's handler, which
+// returns to the program or chains to the handler the vector held before,
+// DOS's, which ends the program with status 0.
+struct BreakHandler {
+    const char* name;
+    Bytes ending;   // of the handler, after it writes "C"
+    int status;
+};
+
+void PrintTo(const BreakHandler& h, std::ostream* out) { *out << h.name; }
+
+const BreakHandler break_handlers[] = {
+    {"ChainsToDos", {0x2E, 0xFF, 0x2E, 0x30, 0x01}, 0},   // jmp far cs:[0130h]
+    {"Returns", {0xCF}, 5},                                // iret: on to the exit
+};
+
+class ComRunBreak : public ::testing::TestWithParam<BreakHandler> {};
+
+TEST_P(ComRunBreak, ReachesTheProgramsHandler) {
+    Bytes image = {
+        0xB8, 0x23, 0x35, 0xCD, 0x21,               // 0100 ES:BX = INT 23h's vector
+        0x89, 0x1E, 0x30, 0x01, 0x8C, 0x06, 0x32, 0x01,   // 0105 kept at 0130h
+        0xB8, 0x23, 0x25, 0xBA, 0x20, 0x01, 0xCD, 0x21,   // 010D INT 23h at 0120h
+        0xCD, 0x23,                                 // 0115 the break
+        0xB8, 0x05, 0x4C, 0xCD, 0x21,               // 0117 exit 5
+        0x90, 0x90, 0x90, 0x90,                     // 011C
+        0xB4, 0x02, 0xB2, 'C', 0xCD, 0x21,          // 0120 the handler writes "C"
+    };
+    image = then(image, GetParam().ending);
+    image.resize(0x34, 0x90);
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.out, "C");
+    EXPECT_EQ(run.exit_status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ComRunBreak, ::testing::ValuesIn(break_handlers),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
 TEST(ComRunLimits, AWriteToAnAllowedRangeGoesToTheSimulatedPcsMemory) {
     const Bytes image =
         then({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41}, exit_5);

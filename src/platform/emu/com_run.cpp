@@ -78,6 +78,7 @@ int exit_status_of(const ComRun& run) {
     case Fault::unsupported: return status_unsupported;
     case Fault::outside_image: return status_outside_image;
     case Fault::outside_segment: return status_outside_segment;
+    case Fault::vector_left: return status_vector_left;
     case Fault::exception:
     case Fault::none: break;
     }

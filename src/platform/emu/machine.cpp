@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/emu/services.h"
+#include "platform/pc_services.h"
 #include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/sim/run_end.h>
 
@@ -46,7 +47,15 @@ constexpr uint32_t trap_flag = 0x0100;
 // runner stands in for.
 constexpr uint16_t dos_handler_segment = 0xF000;
 
+constexpr uint32_t dos_handlers_begin = linear_of(dos_handler_segment, 0);
+constexpr uint32_t dos_handlers_end = dos_handlers_begin + 4 * 256;
+
 uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
+
+// DOS puts these back from the program segment prefix when a program ends.
+bool restored_by_dos(uint8_t number) {
+    return number >= pc::dos_first_restored_vector && number <= pc::dos_last_restored_vector;
+}
 
 bool is_prefix(uint8_t byte) {
     switch (byte) {
@@ -278,16 +287,15 @@ void Machine::set_vector(uint8_t number, uint32_t handler) {
     }
 }
 
-// As the processor enters an interrupt handler: FLAGS, CS and IP pushed,
-// interrupts and single steps off.
-void Machine::enter_handler(uint32_t handler) {
+// As the processor enters an interrupt handler: FLAGS, CS and the offset to
+// return to pushed, interrupts and single steps off.
+void Machine::enter_handler(uint32_t handler, uint16_t return_offset) {
     uint32_t flags = 0;
     uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
     const uint16_t cs = reg(UC_X86_REG_CS);
     const uint16_t ss = reg(UC_X86_REG_SS);
     auto sp = reg(UC_X86_REG_SP);
-    for (const uint16_t word : {static_cast<uint16_t>(flags), cs,
-                                static_cast<uint16_t>(current_ - linear_of(cs, 0))}) {
+    for (const uint16_t word : {static_cast<uint16_t>(flags), cs, return_offset}) {
         sp = static_cast<uint16_t>(sp - 2);
         uint8_t* at = bytes_at(ss, sp);
         at[0] = static_cast<uint8_t>(word);
@@ -309,6 +317,10 @@ void Machine::on_code(uint32_t address) {
     ++instructions_;
     pc_.clock().advance(options_.ns_per_instruction);
     if (functions_) count_function(address - psp_linear_);
+    if (address >= dos_handlers_begin && address < dos_handlers_end && address % 4 == 0) {
+        serve_as_dos_handler(static_cast<uint8_t>((address - dos_handlers_begin) / 4));
+        return;
+    }
     if ((address < image_begin_ || address >= image_end_) && address != psp_linear_) {
         end_with(RunEnd::fault, Fault::outside_image,
                  "execution outside the loaded image at " + where());
@@ -403,8 +415,9 @@ void Machine::on_interrupt(uint32_t number) {
     // instruction that raised it.
     const uint8_t* at = ram_ + current_;
     const bool instruction = current_ + 2 <= memory_end && at[0] == opcode_int && at[1] == number;
-    if (!instruction && program_vectors_[number]) {
-        enter_handler(*program_vectors_[number]);
+    if (program_vectors_[number]) {
+        const auto offset = static_cast<uint16_t>(current_ - linear_of(reg(UC_X86_REG_CS), 0));
+        enter_handler(*program_vectors_[number], static_cast<uint16_t>(offset + (instruction ? 2 : 0)));
         return;
     }
     if (!instruction) {
@@ -414,6 +427,49 @@ void Machine::on_interrupt(uint32_t number) {
         return;
     }
     guarded(*this, [&] { serve_interrupt(*this, static_cast<uint8_t>(number)); });
+}
+
+// A program that chains to the handler a vector held before it (a far jump
+// to where a vector it never set points) reaches DOS's handler: the
+// service, then the return to the INT's caller, as IRET but with the carry
+// and zero flags the service gives.
+void Machine::serve_as_dos_handler(uint8_t number) {
+    guarded(*this, [&] { serve_interrupt(*this, number); });
+    if (end_) return;
+    const uint16_t ss = reg(UC_X86_REG_SS);
+    const uint16_t sp = reg(UC_X86_REG_SP);
+    auto word_at = [&](uint16_t at) {
+        const uint8_t* bytes = bytes_at(ss, static_cast<uint16_t>(sp + at));
+        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    };
+    uint32_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    const uint32_t results = carry_flag | zero_flag;
+    flags = (flags & results) | (word_at(4) & ~results);
+    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+    set_reg(UC_X86_REG_IP, word_at(0));
+    set_reg(UC_X86_REG_CS, word_at(2));
+    set_reg(UC_X86_REG_SP, static_cast<uint16_t>(sp + 6));
+}
+
+// DOS does not put a vector back when a program ends, so one that still
+// points into the program's memory sends the next program's interrupt into
+// memory no longer in use.
+void Machine::check_vectors_left() {
+    const uint32_t memory_end_of_program = linear_of(first_segment_past_memory, 0);
+    for (unsigned number = 0; number < program_vectors_.size(); ++number) {
+        const std::optional<uint32_t>& handler = program_vectors_[number];
+        if (!handler || restored_by_dos(static_cast<uint8_t>(number))) continue;
+        const uint32_t at = linear_of(static_cast<uint16_t>(*handler >> 16), *handler & 0xFFFF);
+        if (at < psp_linear_ || at >= memory_end_of_program) continue;
+        char text[96];
+        snprintf(text, sizeof text, "INT %02Xh still points into the program (%04X:%04X) after it ended at ",
+                 number, *handler >> 16, *handler & 0xFFFF);
+        end_ = RunEnd::fault;
+        fault_ = Fault::vector_left;
+        message_ = text + where();
+        return;
+    }
 }
 
 uint64_t Machine::on_page0_read(uint64_t offset, unsigned size) {
@@ -515,6 +571,7 @@ ComRun Machine::run() {
         end_with(RunEnd::fault, Fault::exception,
                  std::string("the processor stopped (") + uc_strerror(result) + ") at " + where());
     }
+    if (end_ == RunEnd::terminated || end_ == RunEnd::returned) check_vectors_left();
     ComRun run;
     run.out = pc_.handle_output(stdout_handle);
     run.err = pc_.handle_output(stderr_handle);

@@ -24,6 +24,10 @@ constexpr uint32_t linear_of(uint16_t segment, uint32_t offset) {
     return (uint32_t{segment} << 4) + offset;
 }
 
+// The flags through which services give results.
+inline constexpr uint32_t carry_flag = 0x0001;
+inline constexpr uint32_t zero_flag = 0x0040;
+
 class Machine {
 public:
     Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options);
@@ -71,7 +75,9 @@ private:
     void count_function(uint32_t offset);
     void close_frames(uint32_t sp);
     void interrupt_flag_instruction(uint32_t address);
-    void enter_handler(uint32_t handler);
+    void enter_handler(uint32_t handler, uint16_t return_offset);
+    void serve_as_dos_handler(uint8_t number);
+    void check_vectors_left();
 
     sim::SimPc& pc_;
     const ComOptions& options_;

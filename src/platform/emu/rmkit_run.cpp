@@ -44,8 +44,8 @@ constexpr char usage[] =
     "Exit status: the program's own; 66 no .COM program or a FILE that cannot be\n"
     "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
     "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
-    "waiting for input never given, 64 a wrong argument, 73 output or the log\n"
-    "cannot be written.\n";
+    "waiting for input never given, 206 ended with an interrupt vector it set still\n"
+    "pointing into it, 64 a wrong argument, 73 output or the log cannot be written.\n";
 
 struct Arguments {
     std::filesystem::path program;

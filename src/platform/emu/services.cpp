@@ -16,8 +16,6 @@ namespace {
 using namespace pc;
 
 constexpr uint16_t cursor_shape = 0x0607;   // the colour adapter's underline cursor
-constexpr uint32_t carry_flag = 0x0001;
-constexpr uint32_t zero_flag = 0x0040;
 constexpr uint32_t segment_bytes = 0x10000;
 
 uint8_t high(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
@@ -166,6 +164,7 @@ void time_of_day(Machine& machine) {
 void serve_interrupt(Machine& machine, uint8_t number) {
     switch (number) {
     case dos_end_interrupt:
+    case dos_break_interrupt:   // DOS's own handler ends the program as INT 20h does
         machine.pc().terminate(0);
     case dos_interrupt:
         dos(machine);

@@ -35,6 +35,7 @@ enum class Fault : uint8_t {
     unsupported,       // an INT or a function of one that the runner does not provide
     outside_image,     // execution left the loaded image
     outside_segment,   // a write outside the program's 64 KiB segment
+    vector_left,       // it ended with a vector it set still pointing into its memory
     refused,           // the file is no .COM program; nothing ran
 };
 
@@ -122,6 +123,7 @@ inline constexpr int status_outside_image = 202;
 inline constexpr int status_outside_segment = 203;
 inline constexpr int status_past_limit = 204;
 inline constexpr int status_stalled = 205;
+inline constexpr int status_vector_left = 206;
 int exit_status_of(const ComRun& run);
 
 // The calls of a simulated run of the program's source that a binary's run
