@@ -55,6 +55,9 @@ std::vector<RuntimeCase> runtime_cases() {
              " cmp ok\r\narea ok ~square \r\n" + wide_number_lines() + "-s-g-p",
          0},
         {"TerminateRunsDestructors", 'x', constructed + "x\r\n+s-s-g-p", 7},
+        // DOS ends the program, past its destructors; the emulator checks
+        // that the divide-error vector was put back.
+        {"BreakEndsThroughDos", 'c', constructed + "c\r\n", 0},
         {"PureVirtualCallAborts", 'p', constructed + "p\r\npure virtual function called\r\n",
          abort_status},
         {"DeleteAborts", 'd',

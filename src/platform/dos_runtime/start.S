@@ -46,4 +46,26 @@ rmkit_divide_error_entry:
     pushl   %edx
     calll   rmkit_report_divide_error
 
+    # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
+    # ends the program unless a handler returns, never through end_program,
+    # so INT 0's vector is put back here and the break handed on to the
+    # handler found at start-up, which ends the program as it would have.
+    # DOS enters on the program's stack with the registers of its call, so
+    # the vectors are read through CS and every register comes back as it
+    # was; the flags too, as fn 25h's IRET restores them. A break DOS sees
+    # again in fn 25h enters again and does the same.
+    .section .text.rmkit_break_entry, "ax"
+    .globl rmkit_break_entry
+rmkit_break_entry:
+    pushw   %ds
+    pushw   %dx
+    pushw   %ax
+    ldsw    %cs:rmkit_original_divide_error, %dx
+    movw    $0x2500, %ax                    # DOS fn 25h: set INT 0's vector
+    int     $0x21
+    popw    %ax
+    popw    %dx
+    popw    %ds
+    ljmpw   *%cs:rmkit_original_break
+
     .section .note.GNU-stack, "", @progbits

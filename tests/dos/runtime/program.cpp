@@ -189,6 +189,10 @@ void dos_program() {
         write_hex(shifted / zero);
         return;
     }
+    case 'c':  // a Ctrl-C as DOS hands it on: DOS's handler ends the program
+        asm volatile("int $0x23");
+        con_write_text("the break returned\r\n");
+        return;
     case 'x':  // ends from inside, destructors still run
         local_static();
         con_exit(7);
