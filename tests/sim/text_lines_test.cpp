@@ -33,7 +33,9 @@ std::vector<Got> read_all(uint16_t size) {
     for (int ends = 0; ends < 2;) {
         const TextLine got = con_read_text_line(reader, storage.data(), size);
         EXPECT_EQ(storage.back(), '#') << "written past the size";
-        if (size > 0) EXPECT_EQ(storage[got.length], '\0');
+        if (size > 0) {
+            EXPECT_EQ(storage[got.length], '\0');
+        }
         lines.push_back({storage.substr(0, got.length), got.end});
         if (got.end == done) ++ends;
     }
