@@ -33,8 +33,8 @@ namespace rmkit::dos {
 // a handler to restore it. DS, which fn 25h takes the handlers' segment
 // from, is the program's.
 void install_divide_error() {
-    uint16_t ax = pc::word_of(pc::dos_get_vector, pc::divide_error_interrupt);
-    asm volatile("int $0x21\n\t"
+    asm volatile("movw %4, %%ax\n\t"
+                 "int $0x21\n\t"
                  "movw %%bx, %0\n\t"
                  "movw %%es, %1\n\t"
                  "movw %5, %%ax\n\t"
@@ -50,13 +50,14 @@ void install_divide_error() {
                  "movw %9, %%dx\n\t"
                  "int $0x21"
                  : "=m"(rmkit_original_divide_error[0]), "=m"(rmkit_original_divide_error[1]),
-                   "=m"(rmkit_original_break[0]), "=m"(rmkit_original_break[1]), "+a"(ax)
-                 : "i"(pc::word_of(pc::dos_get_vector, pc::dos_break_interrupt)),
+                   "=m"(rmkit_original_break[0]), "=m"(rmkit_original_break[1])
+                 : "i"(pc::word_of(pc::dos_get_vector, pc::divide_error_interrupt)),
+                   "i"(pc::word_of(pc::dos_get_vector, pc::dos_break_interrupt)),
                    "i"(pc::word_of(pc::dos_set_vector, pc::dos_break_interrupt)),
                    "i"(&rmkit_break_entry),
                    "i"(pc::word_of(pc::dos_set_vector, pc::divide_error_interrupt)),
                    "i"(&rmkit_divide_error_entry)
-                 : "ebx", "edx", "memory");
+                 : "eax", "ebx", "edx", "memory");
 }
 
 void restore_divide_error() {
