@@ -257,6 +257,28 @@ TEST(ComRunLimits, AWriteToAnAllowedRangeGoesToTheSimulatedPcsMemory) {
     EXPECT_EQ(pc.memory().read(SegAddr{0xB800, 0}), 'A');
 }
 
+// Past the megabyte (FFFF:0010 on) lies the high memory area: a write from
+// there and an interrupt's stack there reach it as the processor does.
+TEST(ComRunLimits, TheHighMemoryAreaIsMemoryToServicesAndInterruptsToo) {
+    Bytes image = {
+        0xB8, 0x23, 0x25, 0xBA, 0x30, 0x01, 0xCD, 0x21,   // 0100 INT 23h at 0130h
+        0xB8, 0xFF, 0xFF, 0x8E, 0xD8, 0x8E, 0xD0,         // 0108 DS = SS = FFFFh
+        0xBC, 0x40, 0x00,                                 // 010F SP = 0040h
+        0xC6, 0x06, 0x10, 0x00, 'h',                      // 0112 "h" at 100000h
+        0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x01, 0x00,   // 0117 fn 40h, 1 byte
+        0xBA, 0x10, 0x00, 0xCD, 0x21,                     //      from DS:0010h
+        0xCD, 0x23,                                       // 0124 the handler's
+    };
+    image.resize(0x30, 0x90);
+    image = then(image, {0x58, 0xB4, 0x4C, 0xCD, 0x21});  // 0130 exits with the return offset
+    ComOptions options;
+    options.writable.push_back({0x100000, 0x100040});
+    const ComRun run = run_bytes(image, options);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.out, "h");
+    EXPECT_EQ(run.exit_status, 0x26);
+}
+
 TEST(ComRunLimits, AnEndlessLoopEndsAtTheInstructionLimit) {
     ComOptions options;
     options.instruction_limit = 1000;

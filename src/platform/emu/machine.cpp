@@ -238,6 +238,25 @@ void Machine::set_flag(uint32_t mask, bool on) {
     uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
 }
 
+uint8_t Machine::byte_at(uint16_t segment, uint16_t offset) const {
+    uint8_t byte = 0;
+    uc_mem_read(uc_, linear_of(segment, offset), &byte, 1);
+    return byte;
+}
+
+// A word at offset FFFFh wraps to the segment's start, as on the processor.
+uint16_t Machine::word_at(uint16_t segment, uint16_t offset) const {
+    return static_cast<uint16_t>(byte_at(segment, offset) |
+                                 byte_at(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}
+
+void Machine::set_word_at(uint16_t segment, uint16_t offset, uint16_t word) {
+    for (const uint16_t at : {offset, static_cast<uint16_t>(offset + 1)}) {
+        const auto byte = static_cast<uint8_t>(at == offset ? word : word >> 8);
+        uc_mem_write(uc_, linear_of(segment, at), &byte, 1);
+    }
+}
+
 std::string Machine::where() const {
     const uint16_t cs = reg(UC_X86_REG_CS);
     char text[10];
@@ -297,9 +316,7 @@ void Machine::enter_handler(uint32_t handler, uint16_t return_offset) {
     auto sp = reg(UC_X86_REG_SP);
     for (const uint16_t word : {static_cast<uint16_t>(flags), cs, return_offset}) {
         sp = static_cast<uint16_t>(sp - 2);
-        uint8_t* at = bytes_at(ss, sp);
-        at[0] = static_cast<uint8_t>(word);
-        at[1] = static_cast<uint8_t>(word >> 8);
+        set_word_at(ss, sp, word);
     }
     set_reg(UC_X86_REG_SP, sp);
     flags &= ~(interrupt_flag | trap_flag);
@@ -393,9 +410,9 @@ void Machine::interrupt_flag_instruction(uint32_t address) {
     case opcode_popf: {
         uint32_t flags = 0;
         uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
-        const uint8_t* top = bytes_at(reg(UC_X86_REG_SS), reg(UC_X86_REG_SP));
+        const uint16_t top = word_at(reg(UC_X86_REG_SS), reg(UC_X86_REG_SP));
         const bool was_on = (flags & interrupt_flag) != 0;
-        const bool turns_on = (top[1] & (interrupt_flag >> 8)) != 0;
+        const bool turns_on = (top & interrupt_flag) != 0;
         if (was_on != turns_on) {
             guarded(*this, [&] { turns_on ? pc_.interrupts_on() : pc_.interrupts_off(); });
         }
@@ -438,17 +455,14 @@ void Machine::serve_as_dos_handler(uint8_t number) {
     if (end_) return;
     const uint16_t ss = reg(UC_X86_REG_SS);
     const uint16_t sp = reg(UC_X86_REG_SP);
-    auto word_at = [&](uint16_t at) {
-        const uint8_t* bytes = bytes_at(ss, static_cast<uint16_t>(sp + at));
-        return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-    };
+    auto stacked = [&](uint16_t at) { return word_at(ss, static_cast<uint16_t>(sp + at)); };
     uint32_t flags = 0;
     uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
     const uint32_t results = carry_flag | zero_flag;
-    flags = (flags & results) | (word_at(4) & ~results);
+    flags = (flags & results) | (stacked(4) & ~results);
     uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
-    set_reg(UC_X86_REG_IP, word_at(0));
-    set_reg(UC_X86_REG_CS, word_at(2));
+    set_reg(UC_X86_REG_IP, stacked(0));
+    set_reg(UC_X86_REG_CS, stacked(2));
     set_reg(UC_X86_REG_SP, static_cast<uint16_t>(sp + 6));
 }
 

@@ -41,7 +41,13 @@ public:
     uint16_t reg(int id) const;
     void set_reg(int id, uint16_t value);
     void set_flag(uint32_t mask, bool on);
+    // Inside the program's segment only: the simulated PC's megabyte.
     uint8_t* bytes_at(uint16_t segment, uint16_t offset) { return ram_ + linear_of(segment, offset); }
+    // Anywhere, as the processor sees memory: past the megabyte (FFFF:0010
+    // on) lies the high memory area, which is the emulator's own.
+    uint8_t byte_at(uint16_t segment, uint16_t offset) const;
+    uint16_t word_at(uint16_t segment, uint16_t offset) const;
+    void set_word_at(uint16_t segment, uint16_t offset, uint16_t word);
     sim::SimPc& pc() { return pc_; }
     // Ends the run at the instruction now running; the first ending counts.
     void end_with(RunEnd end, Fault fault, std::string message);

@@ -58,7 +58,7 @@ void handle_write(Machine& machine) {
     // The bytes wrap at the segment's end, as the offset does.
     std::vector<uint8_t> bytes(count);
     for (uint16_t i = 0; i < count; ++i)
-        bytes[i] = *machine.bytes_at(segment, static_cast<uint16_t>(offset + i));
+        bytes[i] = machine.byte_at(segment, static_cast<uint16_t>(offset + i));
     machine.pc().handle_write(machine.resolve_handle(handle), bytes.data(), count);
     machine.set_reg(UC_X86_REG_AX, count);
     machine.set_flag(carry_flag, false);
