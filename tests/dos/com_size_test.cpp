@@ -11,11 +11,10 @@ namespace {
 using rmkit::testing::PrintTo;
 
 // A .COM carries the services and the data block only when something it
-// links uses them. The tree's programs at most the sizes they had while every
-// program carried every service, with the runtime's divide-error handler and
-// stack guard, which every program carries and whose message uses the
-// block's digits; the pager and the keys program at most what they were
-// before that handler too.
+// links uses them. Every program carries the runtime's divide-error handler
+// and stack guard; the handler formats its digits itself, so a program that
+// uses no block carries none. The limits are the sizes the programs have, to
+// catch growth.
 struct ImageLimit {
     const char* name;
     const char* file;
@@ -23,8 +22,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 935},  {"one_text", "ONETEXT.COM", 1079}, {"pager", "PAGER.COM", 2343},
-    {"clock", "CLOCK.COM", 2887}, {"keys", "KEYS.COM", 1511},        {"selftest", "SELFTEST.COM", 11159},
+    {"empty", "EMPTY.COM", 556},  {"one_text", "ONETEXT.COM", 690}, {"pager", "PAGER.COM", 2279},
+    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1447},      {"selftest", "SELFTEST.COM", 10871},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

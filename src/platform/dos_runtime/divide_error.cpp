@@ -4,14 +4,13 @@
 // program's lifetime.
 #include <stdint.h>
 
-#include <rmkit/diag/hex.h>
 #include <rmkit/platform/pc_map.h>
 
 #include "platform/pc_services.h"
 #include "platform/dos_runtime/runtime.h"
 
-// The handlers' entries (start.S): the divide error's passes on the
-// faulting CS:IP; the break's puts INT 0's vector back and chains.
+// The handlers' entries (start.S): the divide error's reports the faulting
+// CS:IP; the break's puts INT 0's vector back and chains.
 extern "C" void rmkit_divide_error_entry();
 extern "C" void rmkit_break_entry();
 
@@ -72,19 +71,3 @@ void restore_divide_error() {
 }
 
 }  // namespace rmkit::dos
-
-namespace {
-char divide_message[] = "divide error at ssss:oooo\r\n";
-constexpr uint16_t segment_at = sizeof "divide error at";   // the blank after it included
-constexpr uint16_t offset_at = segment_at + 5;
-}  // namespace
-
-// Called by the handler's entry with the address of the division.
-extern "C" [[noreturn]] void rmkit_report_divide_error(uint16_t segment, uint16_t offset) {
-    rmkit::cvt_hex16(segment, divide_message + segment_at);
-    rmkit::cvt_hex16(offset, divide_message + offset_at);
-    // Over the NULs the digits end with.
-    divide_message[offset_at - 1] = ':';
-    divide_message[offset_at + 4] = '\r';
-    rmkit::dos::abort_with(divide_message);
-}

@@ -29,8 +29,10 @@ rmkit_stack_overflow:
 
     # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
     # the division. The segment registers are made the program's again, as
-    # the compiled code expects, and CS:IP passed on; the report never
-    # returns.
+    # the compiled code expects, CS:IP written into the message in
+    # hexadecimal here, without the data block's digit table, so that a
+    # program which uses no block carries none, and the message ends the
+    # program as every other fault's does.
     .section .text.rmkit_divide_error_entry, "ax"
     .globl rmkit_divide_error_entry
 rmkit_divide_error_entry:
@@ -40,11 +42,32 @@ rmkit_divide_error_entry:
     movw    %cx, %ds
     movw    %cx, %es
     cld
-    movzwl  %ax, %eax
-    movzwl  %dx, %edx
-    pushl   %eax
-    pushl   %edx
-    calll   rmkit_report_divide_error
+    # EDX = CS:IP, its digits taken from the top one nibble at a time.
+    shll    $16, %edx
+    movw    %ax, %dx
+    movw    $divide_digits, %di
+    movw    $8, %cx
+1:  roll    $4, %edx
+    movb    %dl, %al
+    andb    $0x0F, %al
+    addb    $'0', %al
+    cmpb    $'9', %al
+    jbe     2f
+    addb    $'A' - '9' - 1, %al
+2:  stosb
+    # Past the colon after the segment's four digits.
+    cmpw    $5, %cx
+    jne     3f
+    incw    %di
+3:  loop    1b
+    pushl   $divide_message
+    calll   _ZN5rmkit3dos10abort_withEPKc
+
+    .section .data.rmkit_divide_message, "aw"
+divide_message:
+    .ascii  "divide error at "
+divide_digits:
+    .ascii  "ssss:oooo\r\n\0"
 
     # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
     # ends the program unless a handler returns, never through end_program,
