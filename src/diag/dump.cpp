@@ -300,9 +300,9 @@ private:
 #undef LINE_PART
 }  // namespace
 
-// Flattened: a line makes 85 platform calls through a handful of small
-// routines, whose own calls cost more than their work where the whole
-// program is in view.
+// Flattened: where a port lends nothing, a line makes dozens of platform
+// calls through a handful of small routines, whose own calls cost more than
+// their work where the whole program is in view.
 [[gnu::flatten]] void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
     LineWriter(platform()).write(segment, offset, lines);
 }

@@ -66,6 +66,7 @@ TEST_P(DosPager, PagesTheBlockAndEndsWithTheLastKeysCharacterCode) {
     ASSERT_EQ(at_default->message, "");
     const int shift = segment - std::stoi(at_default->output.substr(0, 4), nullptr, 16);
     const std::optional<EmulatorRun> emulator = emulator_run("PAGER.COM", "", keys, shift);
+    ASSERT_TRUE(emulator);
     EXPECT_EQ(emulator->message, "");
     EXPECT_EQ(emulator->output, run.output);
     EXPECT_EQ(emulator->status, run.status);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,13 @@ TEST(ComRunLimits, AWriteToAnAllowedRangeGoesToTheSimulatedPcsMemory) {
     const ComRun run = run_com_image({image.data(), image.size()}, pc, options);
     EXPECT_EQ(run.end, RunEnd::terminated);
     EXPECT_EQ(pc.memory().read(SegAddr{0xB800, 0}), 'A');
+}
+
+TEST(ComRunLimits, AWritableRangeInPageZeroIsRefusedBeforeTheRun) {
+    ComOptions options;
+    options.writable.push_back({0x400, 0x500});
+    sim::SimPc pc;
+    EXPECT_THROW(run_com_image({exit_5.data(), exit_5.size()}, pc, options), std::invalid_argument);
 }
 
 // Past the megabyte (FFFF:0010 on) lies the high memory area: a write from

@@ -122,6 +122,16 @@ TEST(OutputBuffer, ClosedPipeDuringAppendIsReported) {
     EXPECT_EQ(append_text(buffer, text), WriteOutcome::closed_pipe);
 }
 
+TEST(OutputBuffer, FailedFlushDuringALongAppendIsReportedThoughLaterPartsGo) {
+    FakeOs os;
+    os.writes.push_back(Step::fail(EIO));
+    OutputBuffer buffer(os, stdout_fd);
+    // Three buffers' worth: the first flush fails, the second goes out.
+    const std::string text(3 * OutputBuffer::capacity - 1, 'x');
+    EXPECT_EQ(append_text(buffer, text), WriteOutcome::failed);
+    EXPECT_EQ(os.written.size(), OutputBuffer::capacity);
+}
+
 TEST(OutputBuffer, FailedBytesAreDroppedAndLaterOnesStillGo) {
     FakeOs os;
     os.writes.push_back(Step::fail(EIO));

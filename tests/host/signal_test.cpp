@@ -109,17 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PagerStop, StoppedCookedAndRawAgainWhenContinued) {
     PtyProcess run(pager, RunOptions{.as_job = true});
+    // A screen goes out in one write: once its last line shows, it has all come.
+    ASSERT_TRUE(run.read_until("1234:0130"));
     run.read_settled();
-    ASSERT_EQ(run.modes().c_lflag & ICANON, 0u);
+    ASSERT_TRUE(run.wait_raw());
+    const size_t first_screen = run.shown().size();
     ::kill(run.pid(), SIGTSTP);
-    for (int tries = 0; tries < 200 && process_state(run.pid()) != 'T'; ++tries) ::usleep(10'000);
+    for (int tries = 0; tries < 1000 && process_state(run.pid()) != 'T'; ++tries) ::usleep(10'000);
     ASSERT_EQ(process_state(run.pid()), 'T');
     expect_modes_equal(run.modes(), testing::test_terminal_modes());
     ::kill(run.pid(), SIGCONT);
-    for (int tries = 0; tries < 200 && (run.modes().c_lflag & ICANON) != 0; ++tries) ::usleep(10'000);
-    EXPECT_EQ(run.modes().c_lflag & ICANON, 0u) << "raw again after SIGCONT";
+    ASSERT_TRUE(run.wait_raw()) << "raw again after SIGCONT";
     run.send("a");
-    EXPECT_EQ(run.read_settled().size(), 1600u) << "keys taken after the stop";
+    ASSERT_TRUE(run.read_until("1234:0270")) << "keys taken after the stop";
+    run.read_settled();
+    EXPECT_EQ(run.shown().size() - first_screen, 1600u);
 }
 
 class PagerEndThenStop : public ::testing::TestWithParam<SignalCase> {};

@@ -137,6 +137,11 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");
     if (psp_linear_ < page_bytes || psp_linear_ + segment_bytes > megabyte)
         throw std::invalid_argument("the program's segment must lie between 0100h and F000h");
+    // Page 0 is the simulated PC's vector table and data area, read through
+    // its services: a write allowed there would have nowhere to go.
+    for (const WritableRange& range : options.writable)
+        if (range.begin < page_bytes)
+            throw std::invalid_argument("a writable range cannot start below 1000h (page 0)");
     if (!options.symbols.empty()) {
         functions_.emplace(options.symbols);
         counts_.resize(functions_->functions().size() + 1);
@@ -145,25 +150,31 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
         counts_.back().name = "(outside any function)";
     }
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open the 16-bit processor");
-    // Page 0 holds the vector table and the BIOS data area, answered by the
-    // simulated PC at each access; the rest is the SimPc's own megabyte.
-    check(uc_mmio_map(uc_, 0, page_bytes, page0_read, this, page0_write, this), "map page 0");
-    check(uc_mem_map_ptr(uc_, page_bytes, megabyte - page_bytes, UC_PROT_ALL, ram_ + page_bytes),
-          "map the megabyte");
-    check(uc_mem_map(uc_, megabyte, memory_end - megabyte, UC_PROT_ALL), "map the high memory area");
-    load(image);
-    uc_hook hook;
-    check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(code_hook), this, 1, 0),
-          "hook instructions");
-    check(uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(interrupt_hook), this, 1, 0),
-          "hook interrupts");
-    check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(in_hook), this, 1, 0,
-                      UC_X86_INS_IN),
-          "hook IN");
-    check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(out_hook), this, 1, 0,
-                      UC_X86_INS_OUT),
-          "hook OUT");
-    watch_writes_outside();
+    // The destructor does not run for a constructor that throws.
+    try {
+        // Page 0 holds the vector table and the BIOS data area, answered by the
+        // simulated PC at each access; the rest is the SimPc's own megabyte.
+        check(uc_mmio_map(uc_, 0, page_bytes, page0_read, this, page0_write, this), "map page 0");
+        check(uc_mem_map_ptr(uc_, page_bytes, megabyte - page_bytes, UC_PROT_ALL, ram_ + page_bytes),
+              "map the megabyte");
+        check(uc_mem_map(uc_, megabyte, memory_end - megabyte, UC_PROT_ALL), "map the high memory area");
+        load(image);
+        uc_hook hook;
+        check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(code_hook), this, 1, 0),
+              "hook instructions");
+        check(uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(interrupt_hook), this, 1, 0),
+              "hook interrupts");
+        check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(in_hook), this, 1, 0,
+                          UC_X86_INS_IN),
+              "hook IN");
+        check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(out_hook), this, 1, 0,
+                          UC_X86_INS_OUT),
+              "hook OUT");
+        watch_writes_outside();
+    } catch (...) {
+        uc_close(uc_);
+        throw;
+    }
 }
 
 Machine::~Machine() {
@@ -431,7 +442,7 @@ void Machine::on_interrupt(uint32_t number) {
     // An INT instruction leaves IP past itself; an exception at the
     // instruction that raised it.
     const uint8_t* at = ram_ + current_;
-    const bool instruction = current_ + 2 <= memory_end && at[0] == opcode_int && at[1] == number;
+    const bool instruction = current_ + 2 <= megabyte && at[0] == opcode_int && at[1] == number;
     if (program_vectors_[number]) {
         const auto offset = static_cast<uint16_t>(current_ - linear_of(reg(UC_X86_REG_CS), 0));
         enter_handler(*program_vectors_[number], static_cast<uint16_t>(offset + (instruction ? 2 : 0)));

@@ -128,7 +128,8 @@ Arguments parse(int argc, char** argv) {
     }
     if (!have_program) wrong("no program given");
     if (arguments.command_line.size() > rmkit::command_tail_max)
-        wrong("a command line of more than 126 bytes, which DOS never passes");
+        wrong("a command line of more than " + std::to_string(rmkit::command_tail_max) +
+              " bytes, which DOS never passes");
     return arguments;
 }
 

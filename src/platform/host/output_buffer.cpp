@@ -41,8 +41,10 @@ WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
     WriteOutcome outcome = WriteOutcome::done;
     while (count > 0) {
         if (used_ == capacity) {
-            outcome = flush();
-            if (outcome == WriteOutcome::closed_pipe) return outcome;
+            // A failure stays the outcome, though later parts may go out.
+            const WriteOutcome flushed = flush();
+            if (flushed == WriteOutcome::closed_pipe) return flushed;
+            if (flushed == WriteOutcome::failed) outcome = flushed;
         }
         const size_t taken = std::min(count, capacity - used_);
         std::transform(bytes, bytes + taken, bytes_.begin() + static_cast<ptrdiff_t>(used_),

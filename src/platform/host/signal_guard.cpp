@@ -1,5 +1,6 @@
 #include "platform/host/signal_guard.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -78,6 +79,8 @@ void on_ending_signal(int number) {
 // stops the program again with the terminal as it is now, put back; later
 // ones wait for this handler to return, so handlers never nest.
 void on_stop(int number) {
+    // The program goes on after this handler, so errno is as it found it.
+    const int interrupted_errno = errno;
     restore_from_handler();
     set_default(number);
     ::raise(number);
@@ -90,6 +93,7 @@ void on_stop(int number) {
     // The shell may have changed the modes while the program was stopped.
     if (::tcgetattr(guard.fd, &guard.saved) == 0) guard.raw_modes = raw_modes(guard.saved);
     if (guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.raw_modes);
+    errno = interrupted_errno;
 }
 
 void restore_at_exit() { restore_now(); }

@@ -39,11 +39,13 @@ enum class Fault : uint8_t {
     refused,           // the file is no .COM program; nothing ran
 };
 
-// The largest .COM DOS loads: the segment less the prefix and a stack word.
+// The largest .COM DOS loads: the segment less the prefix. The zero word
+// the stack starts with then lies over the image's last two bytes, as on DOS.
 inline constexpr size_t max_com_bytes = 0xFF00;
 
 // A range of linear addresses [begin, end) the program may write outside
-// its segment, such as text video memory (B8000h-B8FA0h).
+// its segment, such as text video memory (B8000h-B8FA0h); none starts in
+// page 0 (below 1000h), whose vectors and data area the simulated PC keeps.
 struct WritableRange {
     uint32_t begin;
     uint32_t end;
