@@ -16,10 +16,18 @@ inline constexpr uint16_t bios_data_segment = 0x0040;
 inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: column, then row
 inline constexpr uint16_t bda_cursor_row = 0x51;      // pages 1-7's words follow, to 005Fh
 inline constexpr uint16_t bda_cursor_word_bytes = 2;
+constexpr uint16_t bda_cursor_word(uint8_t page) {   // the offset of a page's column byte
+    return static_cast<uint16_t>(bda_cursor_column + page * bda_cursor_word_bytes);
+}
 inline constexpr uint8_t text_pages = 8;              // of the 80-column text modes
 inline constexpr uint8_t shown_text_page = 0;         // the page the screen shows after start-up
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
+
+// Bits of the processor's flags word.
+inline constexpr uint16_t flags_reserved_one = 0x0002;   // bit 1 always reads as 1
+inline constexpr uint16_t flags_trap = 0x0100;
+inline constexpr uint16_t flags_interrupt_enable = 0x0200;
 
 // The processor's interrupt for a DIV or IDIV by zero or with a quotient too
 // large; its vector, like any, is a far pointer at 4 * number in segment 0.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <rmkit/convert/case.h>
+
 #include "platform/host/key_tables.h"
 
 namespace rmkit::emu {
@@ -19,8 +21,8 @@ using host::keys::shift_codes;
 constexpr KeyCode special(Special key) { return KeyCode{shift_codes(key).normal}; }
 
 constexpr NamedKey named_keys[] = {
-    {"esc", host::keys::esc_key},       {"enter", KeyCode{0x1C0D}},
-    {"tab", KeyCode{0x0F09}},           {"backspace", KeyCode{0x0E08}},
+    {"esc", host::keys::esc_key},       {"enter", host::keys::enter_key},
+    {"tab", host::keys::tab_key},       {"backspace", host::keys::backspace_key},
     {"space", KeyCode::of(0x39, ' ')},  {"up", special(Special::up)},
     {"down", special(Special::down)},   {"left", special(Special::left)},
     {"right", special(Special::right)}, {"home", special(Special::home)},
@@ -36,8 +38,7 @@ constexpr NamedKey named_keys[] = {
 
 std::string lower(std::string_view text) {
     std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    cvt_lower(result.data());
     return result;
 }
 

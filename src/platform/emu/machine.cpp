@@ -34,15 +34,15 @@ constexpr uint16_t psp_fcb1 = 0x5C;
 constexpr uint16_t psp_fcb2 = 0x6C;
 constexpr uint16_t first_segment_past_memory = 0xA000;
 constexpr uint16_t start_sp = 0xFFFE;            // a zero word above it: RET reaches PSP:0000
-constexpr uint32_t start_flags = 0x0202;         // interrupts on, reserved bit 1
+constexpr uint32_t start_flags = pc::flags_interrupt_enable | pc::flags_reserved_one;
 
 constexpr uint8_t opcode_int = 0xCD;
 constexpr uint8_t opcode_cli = 0xFA;
 constexpr uint8_t opcode_sti = 0xFB;
 constexpr uint8_t opcode_pushf = 0x9C;
 constexpr uint8_t opcode_popf = 0x9D;
-constexpr uint32_t interrupt_flag = 0x0200;
-constexpr uint32_t trap_flag = 0x0100;
+constexpr uint32_t interrupt_flag = pc::flags_interrupt_enable;
+constexpr uint32_t trap_flag = pc::flags_trap;
 // Where a vector the program never set points: DOS's handlers, which the
 // runner stands in for.
 constexpr uint16_t dos_handler_segment = 0xF000;

@@ -44,10 +44,9 @@ void handle_read(Machine& machine) {
                              machine.where());
         return;
     }
-    const uint16_t result =
-        machine.pc().handle_read(machine.resolve_handle(handle), machine.bytes_at(segment, offset), count);
-    machine.set_reg(UC_X86_REG_AX, result);
-    machine.set_flag(carry_flag, machine.resolve_handle(handle) != stdin_handle);
+    const uint16_t resolved = machine.resolve_handle(handle);
+    machine.set_reg(UC_X86_REG_AX, machine.pc().handle_read(resolved, machine.bytes_at(segment, offset), count));
+    machine.set_flag(carry_flag, resolved != stdin_handle);
 }
 
 void handle_write(Machine& machine) {
@@ -130,7 +129,7 @@ void video(Machine& machine) {
         if (high(bx) >= pc::text_pages) {
             machine.set_reg(UC_X86_REG_DX, 0);
         } else {
-            const auto word = static_cast<uint16_t>(pc::bda_cursor_column + high(bx) * pc::bda_cursor_word_bytes);
+            const uint16_t word = pc::bda_cursor_word(high(bx));
             const uint8_t column = machine.pc().bda_byte(word);
             const uint8_t row = machine.pc().bda_byte(static_cast<uint16_t>(word + 1));
             machine.set_reg(UC_X86_REG_DX, word_of(row, column));

@@ -1,5 +1,7 @@
 #include "platform/host/host_hardware.h"
 
+#include <rmkit/platform/pc_map.h>
+
 namespace rmkit::host {
 
 uint16_t processor_flags() {
@@ -8,9 +10,7 @@ uint16_t processor_flags() {
 #elif defined(__i386__)
     return static_cast<uint16_t>(__builtin_ia32_readeflags_u32());
 #else
-    constexpr uint16_t always_set = 0x0002;
-    constexpr uint16_t interrupt_enable = 0x0200;
-    return always_set | interrupt_enable;
+    return pc::flags_reserved_one | pc::flags_interrupt_enable;
 #endif
 }
 

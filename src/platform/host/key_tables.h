@@ -18,6 +18,9 @@ inline constexpr uint8_t first_printable = 0x20;
 inline constexpr uint8_t ascii_end = 0x80;
 
 inline constexpr KeyCode esc_key{0x011B};
+inline constexpr KeyCode enter_key{0x1C0D};
+inline constexpr KeyCode tab_key{0x0F09};
+inline constexpr KeyCode backspace_key{0x0E08};
 inline constexpr KeyCode shift_tab_key{0x0F00};
 
 // A key that sends a character, its unshifted and shifted characters.
@@ -60,14 +63,14 @@ struct ControlKey {
 
 inline constexpr ControlKey control_keys[] = {
     {0x00, KeyCode{0x0300}},   // Ctrl-2 (Ctrl-@, Ctrl-Space on many terminals)
-    {0x08, KeyCode{0x0E08}},   // Backspace on terminals that send BS
-    {0x09, KeyCode{0x0F09}},   // Tab
-    {0x0D, KeyCode{0x1C0D}},   // Enter
+    {0x08, backspace_key},     // on terminals that send BS
+    {0x09, tab_key},
+    {0x0D, enter_key},
     {0x1C, KeyCode{0x2B1C}},   // Ctrl-backslash
     {0x1D, KeyCode{0x1B1D}},   // Ctrl-]
     {0x1E, KeyCode{0x071E}},   // Ctrl-6
     {0x1F, KeyCode{0x0C1F}},   // Ctrl-minus
-    {del_byte, KeyCode{0x0E08}},   // Backspace on most terminals
+    {del_byte, backspace_key},   // on most terminals
 };
 
 // The function, cursor and editing keys.

@@ -22,7 +22,7 @@ public:
     std::optional<uint8_t> byte(uint16_t offset) const;
 
 private:
-    static constexpr uint16_t first_offset = pc::bda_cursor_column + pc::bda_cursor_word_bytes;
+    static constexpr uint16_t first_offset = pc::bda_cursor_word(1);
 
     std::array<uint8_t, (pc::text_pages - 1) * pc::bda_cursor_word_bytes> bytes_{};
 };

@@ -10,6 +10,7 @@
 
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit::sim {
 
@@ -26,7 +27,7 @@ inline constexpr uint64_t default_start_ns = [] {
     return static_cast<uint64_t>(duration_cast<nanoseconds>(start.time_since_epoch()).count());
 }();
 
-inline constexpr uint16_t default_flags = 0x0202;   // interrupts enabled, reserved bit 1
+inline constexpr uint16_t default_flags = pc::flags_interrupt_enable | pc::flags_reserved_one;
 
 // Virtual time charged per call. A pause costs far more than a port access so
 // that a wait of a second on the CMOS clock takes some ten thousand polls.
