@@ -48,12 +48,14 @@ void set_default(int number) {
     ::sigaction(number, &action, nullptr);
 }
 
-void unblock(int number) {
+void change_mask(int how, int number) {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, number);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::sigprocmask(how, &only, nullptr);
 }
+void unblock(int number) { change_mask(SIG_UNBLOCK, number); }
+void block(int number) { change_mask(SIG_BLOCK, number); }
 
 // A signal the program was started with ignored (nohup) stays ignored.
 bool ignored(int number) {
@@ -85,10 +87,7 @@ void on_stop(int number) {
     set_default(number);
     ::raise(number);
     unblock(number);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+    block(number);
     install(number, on_stop);
     // The shell may have changed the modes while the program was stopped.
     if (::tcgetattr(guard.fd, &guard.saved) == 0) guard.raw_modes = raw_modes(guard.saved);
