@@ -1,5 +1,5 @@
 #include "platform/dos/dos_port.h"
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 #include "platform/pc_services.h"
 
 #include <rmkit/data/data_block.h>

@@ -1,7 +1,7 @@
 // Destructors of objects with static storage. The compiler registers each
 // one with __cxa_atexit when its object has been constructed; the program's
 // end runs them in reverse order.
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
 namespace rmkit::dos {
 

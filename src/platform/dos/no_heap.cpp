@@ -6,7 +6,7 @@
 // headers, which a machine without g++-multilib lacks. The types of the
 // operators' arguments are declared here as the library declares them, so
 // the names match those a program that includes <new> refers to.
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
 namespace std {
 using size_t = decltype(sizeof 0);

@@ -1,7 +1,7 @@
 // The one way a DOS program ends: every ending (a return from the program,
 // con_exit, terminate, a fault the runtime stops) comes here.
 #include "platform/pc_services.h"
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
 namespace rmkit::dos {
 

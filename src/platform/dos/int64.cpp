@@ -4,7 +4,7 @@
 // build has its own: small rather than fast.
 #include <stdint.h>
 
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
 namespace {
 

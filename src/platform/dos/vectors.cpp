@@ -7,9 +7,9 @@
 #include <rmkit/platform/pc_map.h>
 
 #include "platform/pc_services.h"
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
-// The handlers' entries (start.S): the divide error's reports the faulting
+// The handlers' entries (traps.S): the divide error's reports the faulting
 // CS:IP; the break's puts INT 0's vector back and chains.
 extern "C" void rmkit_divide_error_entry();
 extern "C" void rmkit_break_entry();

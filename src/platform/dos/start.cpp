@@ -1,7 +1,7 @@
 #include <rmkit/platform/dos/program.h>
 
 #include "platform/dos/dos_port.h"
-#include "platform/dos_runtime/runtime.h"
+#include "platform/dos/runtime.h"
 
 // Bounds of the constructor table the linker script gathers.
 extern "C" {
