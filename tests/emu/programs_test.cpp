@@ -285,6 +285,27 @@ TEST(EmuClock, ShowsTheSimulatedPcsDateAndTimeUntilAKey) {
     EXPECT_NE(run.out.find("Time   09:26:56"), std::string::npos);
 }
 
+// The clock reads the clock chip between its looks at the keyboard: a key
+// typed when it waits still reaches it at its second empty look, and the
+// source's run makes the same calls.
+TEST(EmuClock, TakesTheWaitedKeyAtItsSecondEmptyLook) {
+    const KeyCode key_q = KeyCode::of(0x10, 'q');
+    sim::SimPc pc;
+    const uint64_t start_ns = pc.now_ns();
+    pc.type_when_waited(key_q);
+    const ComRun run = run_program("CLOCK.COM", pc);
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_LT(pc.now_ns() - start_ns, sim::ns_per_second / 10);
+    const auto reads = std::count_if(run.calls.begin(), run.calls.end(),
+                                     [](const sim::Call& call) { return call.op == sim::Op::key_read; });
+    EXPECT_EQ(reads, 1);
+
+    sim::SimPc source;
+    source.type_when_waited(key_q);
+    const sim::RunResult result = sim::run_program(source, clock_main);
+    EXPECT_TRUE(same_calls(run, SimRun{source.output(), result.exit_status, source.calls()}, true));
+}
+
 }  // namespace
 }  // namespace rmkit::dostest
 

@@ -14,11 +14,27 @@ constexpr KeyCode key_b = KeyCode::of(0x30, 'b');
 
 using SimPcTest = SimTest;
 
-TEST_F(SimPcTest, WaitedKeyArrivesAfterTwoBackToBackEmptyPolls) {
+TEST_F(SimPcTest, WaitedKeyArrivesAfterTwoEmptyLooksWhateverComesBetween) {
     pc.type_when_waited(key_a);
     EXPECT_FALSE(pc.key_ready());
-    pc.io_pause();   // any other call between breaks the pair
+    // Other work between the looks, as a clock that polls between readings does.
+    pc.port_out(0x70, 0x00);
+    pc.port_in(0x71);
+    pc.io_pause();
+    EXPECT_FALSE(pc.key_ready());   // the second look types the key, after answering
+    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_read(), key_a);
+}
+
+TEST_F(SimPcTest, AKeyFoundStartsTheCountOfEmptyLooksAgain) {
+    pc.type_when_waited(key_a);
+    pc.type_at(pc.now_ns() + ns_per_ms, key_b);
     EXPECT_FALSE(pc.key_ready());
+    for (int i = 0; i < 20; ++i) pc.io_pause();
+    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_read(), key_b);
+    EXPECT_FALSE(pc.key_ready());
+    EXPECT_TRUE(pc.keys().empty());   // one empty look since b: not yet a wait
     EXPECT_FALSE(pc.key_ready());
     EXPECT_TRUE(pc.key_ready());
     EXPECT_EQ(pc.key_read(), key_a);

@@ -62,11 +62,10 @@ void SimPc::clear_record() {
     calls_.clear();
 }
 
-void SimPc::begin(Op op, uint64_t cost_ns) {
+void SimPc::begin(Op, uint64_t cost_ns) {
     clock_.advance(cost_ns);
     if (clock_.now_ns() - config_.start_ns > config_.run_limit_ns) stall();
     script_.deliver_due(clock_.now_ns(), keys_);
-    if (op != Op::key_ready) empty_polls_ = 0;
 }
 
 void SimPc::log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at) {

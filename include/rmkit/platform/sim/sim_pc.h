@@ -38,9 +38,9 @@ public:
     // The key reaches the BIOS queue at that virtual time (dropped if full).
     void type_at(uint64_t virtual_ns, KeyCode key);
     // The key reaches the queue once the program waits for one: right after
-    // the second of two back-to-back key_ready calls that both found the queue
-    // empty, or at once when key_read finds it empty. One key per wait, in
-    // the order given.
+    // the second of two looks at the keyboard in a row that both found the
+    // queue empty, whatever other calls come between them, or at once when
+    // key_read finds it empty. One key per wait, in the order given.
     void type_when_waited(KeyCode key);
     // One line typed at the console (without its Enter).
     void console_input(std::string line);
@@ -116,7 +116,7 @@ private:
     std::vector<Call> calls_;
     std::optional<uint8_t> exit_status_;
     bool stalled_ = false;
-    uint32_t empty_polls_ = 0;      // back-to-back key_ready calls that found no key
+    uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began
 };
 
