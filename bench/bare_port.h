@@ -13,7 +13,7 @@
 
 #include "pattern.h"
 #include "platform/host/output_buffer.h"
-#include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/hosted/data_segment.h>
 #include <rmkit/platform/port.h>
 #include <rmkit/platform/sim/stub_port.h>
 
@@ -33,7 +33,7 @@ public:
     }
     // Any segment:offset reads the pattern byte of its low 16 address bits.
     std::uint8_t mem_byte(SegAddr at) override { return segment_[at.linear() & (segment_bytes - 1)]; }
-    std::uint16_t data_segment() override { return devices::default_data_segment; }
+    std::uint16_t data_segment() override { return hosted::default_data_segment; }
 
     // Out of line, so that the path of every text saves no registers for it.
     [[gnu::noinline, gnu::cold]] void flush() {
@@ -42,12 +42,11 @@ public:
     }
 
 private:
-    static constexpr int stdout_fd = 1;
     static constexpr std::size_t capacity = host::OutputBuffer::capacity;   // the same write calls
 
     [[gnu::noinline, gnu::cold]] static void write_out(const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
-            const ssize_t written = ::write(stdout_fd, bytes + done, count - done);
+            const ssize_t written = ::write(STDOUT_FILENO, bytes + done, count - done);
             if (written <= 0) std::abort();
             done += static_cast<std::size_t>(written);
         }

@@ -19,7 +19,6 @@
 namespace rmkit::bench {
 
 namespace {
-constexpr int stdout_fd = 1;
 constexpr std::int64_t bytes_per_text_line = 80;   // 78 characters, CR, LF
 constexpr std::uint32_t refresh_periods = 10'000;
 constexpr int refresh_repetitions = 15;
@@ -28,14 +27,14 @@ constexpr int refresh_repetitions = 15;
 // report, which also goes to standard output, is written after it is gone.
 class QuietStdout {
 public:
-    QuietStdout() : saved_(dup(stdout_fd)) {
+    QuietStdout() : saved_(dup(STDOUT_FILENO)) {
         std::fflush(stdout);
         const int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, stdout_fd);
+        dup2(null_fd, STDOUT_FILENO);
         close(null_fd);
     }
     ~QuietStdout() {
-        dup2(saved_, stdout_fd);
+        dup2(saved_, STDOUT_FILENO);
         close(saved_);
     }
     QuietStdout(const QuietStdout&) = delete;

@@ -1,12 +1,13 @@
 # Installs the toolkit so other CMake projects can use find_package(rmkit):
-# rmkit::rmkit (the core), rmkit::devices (the device models), rmkit::sim
+# rmkit::rmkit (the core), rmkit::devices (the device models),
+# rmkit::hosted (what the simulated PC and the host share), rmkit::sim
 # (the simulated PC), rmkit::host (the Linux terminal provider) and, where
 # Unicorn was found, rmkit::emu (.COM programs on the simulated PC's CPU
 # emulator) with rmkit-run, each with its public headers under include/rmkit.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(installed_libraries rmkit_core rmkit_devices rmkit_sim rmkit_host)
+set(installed_libraries rmkit_core rmkit_devices rmkit_hosted rmkit_sim rmkit_host)
 if(TARGET rmkit_emu)
   # rmkit-run is exported too: rmkit_add_com_test runs it as rmkit::run.
   list(APPEND installed_libraries rmkit_emu rmkit-run)

@@ -7,15 +7,13 @@
 #include <rmkit/console/console.h>
 #include <rmkit/diag/hex.h>
 #include "examples.h"
+#include <rmkit/platform/ascii.h>
 #include <rmkit/platform/port.h>
 
 namespace {
 
 using rmkit::con_write_text;
 
-constexpr uint8_t esc_character = 0x1B;
-constexpr uint8_t first_printable = 0x20;
-constexpr uint8_t last_printable = 0x7E;
 
 void show_key(rmkit::KeyCode key) {
     char code[5];
@@ -31,7 +29,7 @@ void show_key(rmkit::KeyCode key) {
     con_write_text("  char ");
     con_write_text(character);
     const uint8_t shown = key.character();
-    if (shown >= first_printable && shown <= last_printable) {
+    if (shown >= rmkit::ascii::first_printable && shown <= rmkit::ascii::last_printable) {
         con_write_text(" '");
         rmkit::con_write_char(shown);
         con_write_text("'");
@@ -46,6 +44,6 @@ void keys_main() {
     for (;;) {
         const rmkit::KeyCode key = rmkit::platform().key_read();
         show_key(key);
-        if (key.character() == esc_character) return;
+        if (key.character() == rmkit::ascii::escape) return;
     }
 }

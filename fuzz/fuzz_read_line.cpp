@@ -13,6 +13,7 @@
 
 #include <rmkit/console/console.h>
 #include "fuzz_check.h"
+#include <rmkit/platform/ascii.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
 namespace {
@@ -24,7 +25,6 @@ constexpr size_t header_size = 5;   // mode, count, fill byte, old-content lengt
 constexpr uint8_t mode_redirected = 0x01;
 constexpr uint8_t mode_small_count = 0x02;
 constexpr uint16_t small_count_range = 0x100;
-constexpr char carriage_return = '\r';
 constexpr const char* console_line_end = "\r\n";
 
 struct Case {
@@ -68,7 +68,7 @@ Expected expected_after(const Case& c, const std::string& received) {
     Expected e{c.old_storage, {}};
     std::copy(received.begin(), received.end(), e.storage.begin());
     if (c.count == 0) return e;
-    const auto ends_text = [](uint8_t byte) { return byte == 0 || byte == carriage_return; };
+    const auto ends_text = [](uint8_t byte) { return byte == 0 || byte == rmkit::ascii::carriage_return; };
     auto end = std::find_if(e.storage.begin(), e.storage.end(), ends_text);
     if (end == e.storage.end()) end = e.storage.end() - 1;
     e.text.assign(e.storage.begin(), end);

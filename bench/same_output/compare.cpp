@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/hosted/data_segment.h>
 
 #include "side.h"
 
@@ -101,7 +101,7 @@ int main() {
         expect_same("cvt_parse_int", 0, std::to_string(current::parse_int(text.c_str())) + " of " + text,
                     std::to_string(earlier::parse_int(text.c_str())) + " of " + text);
     }
-    const std::uint16_t data = rmkit::devices::default_data_segment;
+    const std::uint16_t data = rmkit::hosted::default_data_segment;
     const DumpCase dumps[] = {{data, 0x0000, 117}, {data, 0x0080, 1},    {0x5000, 0x1230, 3},
                               {0x5000, 0xFFF0, 2}, {0xB800, 0xFFF8, 40}, {0x0000, 0x0000, 0},
                               {0xFFFF, 0x0007, 4096}};

@@ -1,10 +1,8 @@
 #include <rmkit/console/console.h>
 
-namespace rmkit {
+#include <rmkit/platform/ascii.h>
 
-namespace {
-constexpr char carriage_return = '\r';
-}
+namespace rmkit {
 
 // A moving pointer rather than a 16-bit index, which a 32- or 64-bit build
 // would widen again on every step.
@@ -28,7 +26,7 @@ uint16_t con_read_line(char* storage, uint16_t count) {
     // The text ends at the first NUL or CR; with neither inside the storage the
     // last byte becomes the end, so nothing beyond `count` is read or written.
     uint16_t end = 0;
-    while (end < count - 1 && storage[end] != 0 && storage[end] != carriage_return) ++end;
+    while (end < count - 1 && storage[end] != 0 && storage[end] != ascii::carriage_return) ++end;
     storage[end] = 0;
     return received;
 }

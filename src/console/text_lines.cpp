@@ -1,13 +1,11 @@
 #include <rmkit/console/text_lines.h>
 
+#include <rmkit/platform/ascii.h>
 #include <rmkit/platform/port.h>
 
 namespace rmkit {
 
 namespace {
-
-constexpr char carriage_return = '\r';
-constexpr char line_feed = '\n';
 
 // Moves the bytes not yet handed out to the front and reads after them; false
 // when the read brings nothing (the end of input, which stays the end).
@@ -28,7 +26,7 @@ bool read_more(TextLineReader& reader) {
 // next byte when it has not come yet.
 bool ends_with_line_feed(TextLineReader& reader) {
     if (reader.start + 1 == reader.count && !read_more(reader)) return false;
-    return reader.held[reader.start + 1] == line_feed;
+    return reader.held[reader.start + 1] == ascii::line_feed;
 }
 
 }  // namespace
@@ -41,11 +39,11 @@ TextLine con_read_text_line(TextLineReader& reader, char* storage, uint16_t size
         if (reader.start == reader.count && !read_more(reader)) break;
         any = true;
         const char byte = reader.held[reader.start];
-        if (byte == line_feed) {
+        if (byte == ascii::line_feed) {
             ++reader.start;
             break;
         }
-        if (byte == carriage_return && ends_with_line_feed(reader)) {
+        if (byte == ascii::carriage_return && ends_with_line_feed(reader)) {
             reader.start = static_cast<uint16_t>(reader.start + 2);
             break;
         }

@@ -1,10 +1,10 @@
-// The BIOS timer count and the refresh toggle on their own.
+// The BIOS timer count and system control port B on their own.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <rmkit/platform/devices/bios_timer.h>
-#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/system_control_port_b.h>
 #include <rmkit/platform/devices/virtual_clock.h>
 #include "common/case_name.h"
 #include "common/test_time.h"
@@ -17,7 +17,7 @@ using rmkit::testing::local_ns;
 using rmkit::testing::PrintTo;
 
 using devices::BiosTimer;
-using devices::RefreshToggle;
+using devices::SystemControlPortB;
 using devices::VirtualClock;
 using devices::ns_per_ms;
 using devices::ns_per_second;
@@ -122,35 +122,35 @@ struct LevelCase {
     uint8_t bit4;
 };
 
-TEST(RefreshToggleTest, Bit4LevelIsAFunctionOfTime) {
+TEST(SystemControlPortBTest, Bit4LevelIsAFunctionOfTime) {
     constexpr LevelCase cases[] = {{0, 0},          {15'084, 0},      {15'085, 0x10}, {30'169, 0x10},
                                    {30'170, 0},     {45'255, 0x10},   {1'000'000'000'000, 0x10}};
     for (const LevelCase& c : cases) {
         VirtualClock clock(c.at_ns);
-        RefreshToggle toggle(clock);
+        SystemControlPortB port_b(clock);
         // Reading never flips it: every read at one moment agrees.
-        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
-        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
     }
 }
 
-TEST(RefreshToggleTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
-    VirtualClock clock(RefreshToggle::level_ns);   // level 1
-    RefreshToggle toggle(clock);
-    toggle.set_running(false);
+TEST(SystemControlPortBTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
+    VirtualClock clock(SystemControlPortB::refresh_level_ns);   // level 1
+    SystemControlPortB port_b(clock);
+    port_b.set_refresh_running(false);
     for (int step = 0; step < 5; ++step) {
-        clock.advance(RefreshToggle::level_ns);
-        EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, pc::refresh_toggle_bit);
+        clock.advance(SystemControlPortB::refresh_level_ns);
+        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, pc::refresh_toggle_bit);
     }
-    toggle.set_running(true);   // now at level index 6: low
-    EXPECT_EQ(toggle.read_port_b() & pc::refresh_toggle_bit, 0);
+    port_b.set_refresh_running(true);   // now at level index 6: low
+    EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, 0);
 }
 
-TEST(RefreshToggleTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {
+TEST(SystemControlPortBTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {
     VirtualClock clock(0);
-    RefreshToggle toggle(clock);
-    toggle.write_port_b(0xFF);
-    EXPECT_EQ(toggle.read_port_b(), RefreshToggle::control_bits);
+    SystemControlPortB port_b(clock);
+    port_b.write(0xFF);
+    EXPECT_EQ(port_b.read(), SystemControlPortB::control_bits);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/dump.h>
-#include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/hosted/data_segment.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
 #include "host/fake_os.h"
@@ -21,7 +21,7 @@ namespace {
 
 using testing::FakeOs;
 
-constexpr uint16_t block_segment = devices::default_data_segment;
+constexpr uint16_t block_segment = hosted::default_data_segment;
 
 void set_newline_ptr(uint16_t offset) {
     data_block.newline_ptr[0] = static_cast<uint8_t>(offset);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <rmkit/platform/devices/no_platform.h>
+#include <rmkit/platform/hosted/no_platform.h>
 #include "common/case_name.h"
 #include "common/goodbye/goodbye.h"
 #include "host/pty_process.h"
@@ -49,7 +49,7 @@ TEST_P(NoPlatform, EndsWithOneLine) {
     const testing::DetachedRun run =
         testing::run_without_terminal(RMKIT_NO_PLATFORM_PATH, GetParam().arguments);
     ASSERT_TRUE(run.status && WIFEXITED(*run.status)) << "status " << run.status.value_or(-1);
-    EXPECT_EQ(WEXITSTATUS(*run.status), devices::exit_no_platform);
+    EXPECT_EQ(WEXITSTATUS(*run.status), hosted::exit_no_platform);
     EXPECT_EQ(run.err, "rmkit_no_platform_program: no platform installed\n");
     EXPECT_EQ(run.out, "");
 }

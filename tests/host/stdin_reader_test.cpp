@@ -138,28 +138,28 @@ TEST(StdinReaderDevice, WouldBlockWaitsInPollWithoutATimeout) {
 struct TextCase {
     const char* name;
     Source source;
-    devices::InputText text;
+    hosted::InputText text;
     std::vector<Step> reads;
     std::vector<uint16_t> counts;
     std::vector<std::string> given;
 };
 
 const TextCase text_cases[] = {
-    {"lone_lf_as_cr_lf", Source::device, devices::InputText::dos, {Step{"12345\n"}, Step{"6\n"}},
+    {"lone_lf_as_cr_lf", Source::device, hosted::InputText::dos, {Step{"12345\n"}, Step{"6\n"}},
      {64, 64, 64}, {"12345\r\n", "6\r\n", ""}},
-    {"cr_lf_stays", Source::device, devices::InputText::dos, {Step{"a\r\nb"}}, {64}, {"a\r\nb"}},
-    {"cr_lf_split_across_reads", Source::device, devices::InputText::dos, {Step{"a\r"}, Step{"\nb"}},
+    {"cr_lf_stays", Source::device, hosted::InputText::dos, {Step{"a\r\nb"}}, {64}, {"a\r\nb"}},
+    {"cr_lf_split_across_reads", Source::device, hosted::InputText::dos, {Step{"a\r"}, Step{"\nb"}},
      {64, 64}, {"a\r", "\nb"}},
-    {"room_for_the_cr_alone", Source::device, devices::InputText::dos, {Step{"ab\ncd"}},
+    {"room_for_the_cr_alone", Source::device, hosted::InputText::dos, {Step{"ab\ncd"}},
      {3, 3, 3}, {"ab\r", "\n", "cd"}},
-    {"lone_cr_stays", Source::device, devices::InputText::dos, {Step{"a\rb"}}, {64}, {"a\rb"}},
-    {"file_across_lines", Source::file, devices::InputText::dos, {Step{"one\ntwo\n"}}, {7, 64},
+    {"lone_cr_stays", Source::device, hosted::InputText::dos, {Step{"a\rb"}}, {64}, {"a\rb"}},
+    {"file_across_lines", Source::file, hosted::InputText::dos, {Step{"one\ntwo\n"}}, {7, 64},
      {"one\r\ntw", "o\r\n"}},
-    {"unchanged_pipe", Source::device, devices::InputText::unchanged, {Step{"a\nb\n"}}, {64},
+    {"unchanged_pipe", Source::device, hosted::InputText::unchanged, {Step{"a\nb\n"}}, {64},
      {"a\nb\n"}},
-    {"unchanged_file", Source::file, devices::InputText::unchanged, {Step{"a\n"}, Step{"\n"}}, {3},
+    {"unchanged_file", Source::file, hosted::InputText::unchanged, {Step{"a\n"}, Step{"\n"}}, {3},
      {"a\n\n"}},
-    {"terminal_lines_always_dos", Source::terminal, devices::InputText::unchanged, {Step{"t\n"}},
+    {"terminal_lines_always_dos", Source::terminal, hosted::InputText::unchanged, {Step{"t\n"}},
      {64}, {"t\r\n"}},
 };
 

@@ -118,9 +118,9 @@ TEST_F(SimPcTest, RedirectedReadsRunLinesTogetherAndEndWithZero) {
 }
 
 TEST_F(SimPcTest, RedirectedLinuxTextReadsAsTheHostHandsItOver) {
-    pc.redirected_input("ab\r\ncd\n", devices::InputText::dos);
-    pc.redirected_input("\ne\r", devices::InputText::dos);
-    pc.redirected_input("\n", devices::InputText::dos);   // the CR before it came in the last bytes
+    pc.redirected_input("ab\r\ncd\n", hosted::InputText::dos);
+    pc.redirected_input("\ne\r", hosted::InputText::dos);
+    pc.redirected_input("\n", hosted::InputText::dos);   // the CR before it came in the last bytes
     EXPECT_EQ(read_text(pc, 100), "ab\r\ncd\r\n\r\ne\r\n");
 }
 

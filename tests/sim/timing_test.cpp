@@ -2,7 +2,7 @@
 #include <string>
 
 #include <rmkit/clock/timing.h>
-#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/system_control_port_b.h>
 #include "sim_fixture.h"
 #include "common/test_time.h"
 
@@ -12,15 +12,15 @@ namespace {
 using rmkit::testing::local_ns;
 using rmkit::testing::PrintTo;
 
-using devices::RefreshToggle;
+using devices::SystemControlPortB;
 
 constexpr uint16_t port_b = 0x61;
-constexpr uint64_t period_ns = 2 * RefreshToggle::level_ns;
+constexpr uint64_t period_ns = 2 * SystemControlPortB::refresh_level_ns;
 
 // A start time `into_ns` past the rise (high) or the fall (low) of the toggle.
 uint64_t start_at_level(bool high, uint64_t into_ns) {
     const uint64_t low_start = default_start_ns - default_start_ns % period_ns;
-    return low_start + (high ? RefreshToggle::level_ns : 0) + into_ns;
+    return low_start + (high ? SystemControlPortB::refresh_level_ns : 0) + into_ns;
 }
 
 SimConfig starting_at(uint64_t ns) {
@@ -95,7 +95,7 @@ TEST(RefreshWaitTimeTest, CountZeroReturnsAtOnce) {
 TEST(RefreshWaitTimeTest, StoppedToggleEndsTheWaitAtEitherLevel) {
     for (const bool high : {false, true}) {
         SimPc pc(starting_at(start_at_level(high, 1000)));
-        pc.refresh_toggle().set_running(false);
+        pc.port_b().set_refresh_running(false);
         const RunResult result = run_routine(pc, [] { hw_refresh_wait(2); });
         EXPECT_FALSE(result.stalled) << high;
         const std::string bits = toggle_reads(pc);

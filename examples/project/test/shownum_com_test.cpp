@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <rmkit/platform/bios_keys.h>
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using rmkit::KeyCode;
 
-constexpr KeyCode enter = KeyCode::of(0x1C, 0x0D);
+constexpr KeyCode enter = rmkit::bios_keys::enter;
 const std::string number = "-17\r\n";
 
 TEST(ShownumCom, SameBytesAndStatusAsTheSourceOnTheSimulatedPc) {

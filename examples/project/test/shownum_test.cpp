@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <rmkit/platform/bios_keys.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include "../src/shownum.h"
@@ -14,7 +15,7 @@ using rmkit::KeyCode;
 using rmkit::sim::SimConfig;
 using rmkit::sim::SimPc;
 
-constexpr KeyCode enter = KeyCode::of(0x1C, 0x0D);
+constexpr KeyCode enter = rmkit::bios_keys::enter;
 
 SimConfig with_command_line(const char* line) {
     SimConfig config;

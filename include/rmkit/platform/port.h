@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <rmkit/platform/ascii.h>
+
 namespace rmkit {
 
 // A real-mode address: the byte lies at segment * 16 + offset. Stepping the
@@ -52,7 +54,7 @@ struct CommandTail {
 static_assert(sizeof(CommandTail) == 128, "the tail fills PSP offsets 80h-FFh");
 
 inline constexpr uint8_t command_tail_max = sizeof(CommandTail::bytes) - 1;
-inline constexpr uint8_t command_tail_end = 0x0D;   // CR
+inline constexpr uint8_t command_tail_end = ascii::carriage_return;
 
 // The tail holding the first `count` bytes (at most command_tail_max) and its
 // CR; the bytes after the CR are zero, though a tail from DOS may carry

@@ -1,6 +1,6 @@
 #include <rmkit/platform/devices/cmos_clock.h>
 
-#include <rmkit/platform/devices/local_time.h>
+#include <chrono>
 
 namespace rmkit::devices {
 
@@ -13,6 +13,36 @@ constexpr uint8_t decimal_base = 10;
 constexpr uint8_t nibble_bits = 4;
 constexpr uint8_t hours_per_half_day = 12;
 constexpr uint16_t years_per_century = 100;
+constexpr uint64_t seconds_per_hour = 3600;
+constexpr uint64_t seconds_per_minute = 60;
+
+// The calendar fields of a local time in nanoseconds since 1970-01-01 00:00.
+struct LocalTime {
+    uint16_t year;
+    uint8_t month;     // 1-12
+    uint8_t day;       // 1-31
+    uint8_t weekday;   // 0 = Sunday
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+};
+
+LocalTime local_time_at(uint64_t ns) {
+    using namespace std::chrono;
+    const auto days_since_epoch = static_cast<int>(ns / ns_per_day);
+    const sys_days date{days{days_since_epoch}};
+    const year_month_day ymd{date};
+    const uint64_t second_of_day = (ns % ns_per_day) / ns_per_second;
+    return LocalTime{
+        static_cast<uint16_t>(static_cast<int>(ymd.year())),
+        static_cast<uint8_t>(static_cast<unsigned>(ymd.month())),
+        static_cast<uint8_t>(static_cast<unsigned>(ymd.day())),
+        static_cast<uint8_t>(weekday{date}.c_encoding()),
+        static_cast<uint8_t>(second_of_day / seconds_per_hour),
+        static_cast<uint8_t>(second_of_day % seconds_per_hour / seconds_per_minute),
+        static_cast<uint8_t>(second_of_day % seconds_per_minute),
+    };
+}
 
 constexpr bool is_time_register(uint8_t reg) {
     switch (reg) {

@@ -6,11 +6,11 @@
 
 namespace rmkit::devices {
 
-PcMachine::PcMachine(Clock& clock) : cmos_(clock), toggle_(clock), timer_(clock) {}
+PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), timer_(clock) {}
 
-uint8_t PcMachine::port_in(uint16_t port) { return AtPorts{cmos_, toggle_}.in(port); }
+uint8_t PcMachine::port_in(uint16_t port) { return AtPorts{cmos_, port_b_}.in(port); }
 
-void PcMachine::port_out(uint16_t port, uint8_t value) { AtPorts{cmos_, toggle_}.out(port, value); }
+void PcMachine::port_out(uint16_t port, uint8_t value) { AtPorts{cmos_, port_b_}.out(port, value); }
 
 uint8_t PcMachine::bda_byte(const TextScreen& shown, uint16_t offset) {
     return BiosDataArea{shown, page_cursors_, timer_, memory_}.byte(offset);

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-namespace rmkit::devices {
+#include <rmkit/platform/ascii.h>
 
-namespace {
-constexpr uint8_t carriage_return = 0x0D;
-constexpr uint8_t line_feed_byte = 0x0A;
-constexpr uint8_t backspace = 0x08;
-constexpr uint8_t bell = 0x07;
-}  // namespace
+namespace rmkit::devices {
 
 TextScreen::TextScreen(uint8_t rows) : rows_(rows), cells_(size_t{rows} * columns, blank_cell) {}
 
@@ -41,16 +36,16 @@ void TextScreen::line_feed() {
 
 void TextScreen::put(uint8_t byte) {
     switch (byte) {
-    case carriage_return:
+    case ascii::carriage_return:
         cursor_column_ = 0;
         return;
-    case line_feed_byte:
+    case ascii::line_feed:
         line_feed();
         return;
-    case backspace:
+    case ascii::backspace:
         if (cursor_column_ > 0) --cursor_column_;
         return;
-    case bell:
+    case ascii::bell:
         return;
     default:
         break;

@@ -4,7 +4,8 @@
 
 #include <rmkit/convert/case.h>
 
-#include "platform/host/key_tables.h"
+#include <rmkit/platform/ascii.h>
+#include <rmkit/platform/bios_keys.h>
 
 namespace rmkit::emu {
 
@@ -15,25 +16,23 @@ struct NamedKey {
     KeyCode key;
 };
 
-using host::keys::Special;
-using host::keys::shift_codes;
-
-constexpr KeyCode special(Special key) { return KeyCode{shift_codes(key).normal}; }
+using bios_keys::Special;
+using bios_keys::special_key;
 
 constexpr NamedKey named_keys[] = {
-    {"esc", host::keys::esc_key},       {"enter", host::keys::enter_key},
-    {"tab", host::keys::tab_key},       {"backspace", host::keys::backspace_key},
-    {"space", KeyCode::of(0x39, ' ')},  {"up", special(Special::up)},
-    {"down", special(Special::down)},   {"left", special(Special::left)},
-    {"right", special(Special::right)}, {"home", special(Special::home)},
-    {"end", special(Special::end)},     {"pgup", special(Special::page_up)},
-    {"pgdn", special(Special::page_down)}, {"ins", special(Special::insert)},
-    {"del", special(Special::del)},     {"f1", special(Special::f1)},
-    {"f2", special(Special::f2)},       {"f3", special(Special::f3)},
-    {"f4", special(Special::f4)},       {"f5", special(Special::f5)},
-    {"f6", special(Special::f6)},       {"f7", special(Special::f7)},
-    {"f8", special(Special::f8)},       {"f9", special(Special::f9)},
-    {"f10", special(Special::f10)},
+    {"esc", bios_keys::esc},                  {"enter", bios_keys::enter},
+    {"tab", bios_keys::tab},                  {"backspace", bios_keys::backspace},
+    {"space", bios_keys::space},              {"up", special_key(Special::up)},
+    {"down", special_key(Special::down)},     {"left", special_key(Special::left)},
+    {"right", special_key(Special::right)},   {"home", special_key(Special::home)},
+    {"end", special_key(Special::end)},       {"pgup", special_key(Special::page_up)},
+    {"pgdn", special_key(Special::page_down)}, {"ins", special_key(Special::insert)},
+    {"del", special_key(Special::del)},       {"f1", special_key(Special::f1)},
+    {"f2", special_key(Special::f2)},         {"f3", special_key(Special::f3)},
+    {"f4", special_key(Special::f4)},         {"f5", special_key(Special::f5)},
+    {"f6", special_key(Special::f6)},         {"f7", special_key(Special::f7)},
+    {"f8", special_key(Special::f8)},         {"f9", special_key(Special::f9)},
+    {"f10", special_key(Special::f10)},
 };
 
 std::string lower(std::string_view text) {
@@ -47,10 +46,8 @@ std::string lower(std::string_view text) {
 std::optional<KeyCode> key_named(std::string_view name) {
     if (name.size() == 1) {
         const auto character = static_cast<uint8_t>(name[0]);
-        if (character >= host::keys::ascii_end) return std::nullopt;
-        const uint8_t scan = host::keys::scan_by_character[character];
-        if (scan == 0) return std::nullopt;
-        return KeyCode::of(scan, character);
+        if (character >= ascii::end || bios_keys::scan_by_character[character] == 0) return std::nullopt;
+        return bios_keys::character_key(character);
     }
     const std::string wanted = lower(name);
     for (const NamedKey& key : named_keys)

@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <new>
 #include <string>
 
-#include <rmkit/platform/devices/no_platform.h>
+#include <rmkit/platform/hosted/no_platform.h>
 
 #include "platform/host/host_port.h"
 
@@ -16,21 +17,18 @@ namespace rmkit::host {
 
 namespace {
 
-constexpr int stdout_fd = 1;
-constexpr int stderr_fd = 2;
-
 // Opens /dev/null on each of descriptors 0-2 that is closed, lowest first, so
 // each open takes the number that was missing and nothing opened later (the
 // keyboard terminal) can.
 void fill_closed_standard_descriptors() {
-    for (int fd = 0; fd <= stderr_fd; ++fd) {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
     }
 }
 
 void say(const std::string& message) {
     const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
-    write_all(posix_os(), stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    write_all(posix_os(), STDERR_FILENO, reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
 // Written as the port writes standard output: a failure ends the program as
@@ -41,7 +39,7 @@ void write_or_end(int fd, const std::string& text) {
     if (outcome == WriteOutcome::done) return;
     if (outcome == WriteOutcome::closed_pipe) ::exit(exit_closed_pipe);
     const int error = errno;
-    if (fd != stderr_fd) say("write error: " + std::string(strerror(error)));
+    if (fd != STDERR_FILENO) say("write error: " + std::string(strerror(error)));
     ::exit(exit_write_error);
 }
 
@@ -54,7 +52,7 @@ HostPort* made_port = nullptr;
 // destroyed after all of them: what their destructors wrote goes out, and
 // the terminal is put back should one of them have waited for a key.
 struct FinishAfterGlobals {
-    FinishAfterGlobals() { platform_on_missing(devices::end_without_platform); }
+    FinishAfterGlobals() { platform_on_missing(hosted::end_without_platform); }
     ~FinishAfterGlobals() {
         if (made_port != nullptr) made_port->finish();
     }
@@ -76,7 +74,7 @@ void run_on_host(void (*entry)(), const HostOptions& options, int argc, const ch
     const char* binary = ::getenv(binary_input_variable);
     const bool unchanged = binary != nullptr && strcmp(binary, "1") == 0;
     made_port = new (port_storage) HostPort(posix_os(), options.needs_keyboard, host_clock(),
-                                            unchanged ? devices::InputText::unchanged : options.input);
+                                            unchanged ? hosted::InputText::unchanged : options.input);
     made_port->take_arguments(argc, argv);
     platform_install(*made_port);
     entry();
@@ -87,12 +85,12 @@ void take_no_arguments(int argc, char** argv, const char* usage) {
     if (argc < 2) return;
     const bool help = strcmp(argv[1], "--help") == 0;
     if (help && argc == 2) {
-        write_or_end(stdout_fd, usage);
+        write_or_end(STDOUT_FILENO, usage);
         ::exit(0);
     }
     // After a --help, the argument that follows it is the one not taken.
     const char* unknown = help ? argv[2] : argv[1];
-    write_or_end(stderr_fd, std::string(program_invocation_short_name) + ": unknown argument '" +
+    write_or_end(STDERR_FILENO, std::string(program_invocation_short_name) + ": unknown argument '" +
                                 unknown + "'\n" + usage);
     ::exit(exit_usage);
 }

@@ -3,11 +3,12 @@
 #include <errno.h>
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
 #include <rmkit/data/data_block.h>
-#include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/hosted/data_segment.h>
 
 #include "platform/host/arguments.h"
 
@@ -15,9 +16,6 @@ namespace rmkit::host {
 
 namespace {
 
-constexpr int stdin_fd = 0;
-constexpr int stdout_fd = 1;
-constexpr int stderr_fd = 2;
 constexpr const char* terminal_gone = "the terminal has gone away";
 
 bool is_terminal(Os& os, int fd) {
@@ -27,15 +25,15 @@ bool is_terminal(Os& os, int fd) {
 
 }  // namespace
 
-HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, devices::InputText input)
+HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::InputText input)
     : os_(os),
-      output_is_terminal_(is_terminal(os, stdout_fd)),
-      output_(os, stdout_fd,
+      output_is_terminal_(is_terminal(os, STDOUT_FILENO)),
+      output_(os, STDOUT_FILENO,
               output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
-      stdin_(os, stdin_fd, StdinReader::source_of(os, stdin_fd), input),
+      stdin_(os, STDIN_FILENO, StdinReader::source_of(os, STDIN_FILENO), input),
       modes_(os),
       hardware_(clock) {
-    hardware_.memory().map_live(devices::default_data_segment,
+    hardware_.memory().map_live(hosted::default_data_segment,
                                 reinterpret_cast<uint8_t*>(&data_block), sizeof(data_block));
     // A reader that leaves shows up as EPIPE on the write, a file grown to
     // its size limit as EFBIG, not as signals that end the program.
@@ -72,7 +70,7 @@ void HostPort::end(int status) {
 
 void HostPort::say(const std::string& message) {
     const std::string line = std::string(program_invocation_short_name) + ": " + message + "\n";
-    write_all(os_, stderr_fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    write_all(os_, STDERR_FILENO, reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
 void HostPort::fail(const std::string& message, int status) {
@@ -136,7 +134,7 @@ void HostPort::write_elsewhere(uint16_t handle, const uint8_t* data, uint16_t co
     // write on an invalid handle.
     if (handle != stderr_handle) return;
     flush_output();   // keeps the order with standard output
-    write_all(os_, stderr_fd, data, count);
+    write_all(os_, STDERR_FILENO, data, count);
 }
 
 uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
@@ -212,7 +210,7 @@ void HostPort::interrupts_on() { hardware_.interrupts_on(); }
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
-uint16_t HostPort::data_segment() { return devices::default_data_segment; }
+uint16_t HostPort::data_segment() { return hosted::default_data_segment; }
 
 CommandTail HostPort::command_tail() { return tail_; }
 

@@ -39,7 +39,7 @@ public:
     // time by `clock`; standard input not from a terminal comes as `input`
     // says (see StdinReader).
     HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock(),
-             devices::InputText input = devices::InputText::dos);
+             hosted::InputText input = hosted::InputText::dos);
 
     // The command tail from the program's arguments (see join_arguments); a
     // line longer than DOS passes is cut, with one line on standard error.

@@ -1,12 +1,31 @@
 #include "platform/host/key_decoder.h"
 
-#include "platform/host/key_tables.h"
+#include <rmkit/platform/ascii.h>
+#include <rmkit/platform/bios_keys.h>
 
 namespace rmkit::host {
 
 namespace {
 
-using keys::Special;
+using bios_keys::Special;
+
+// Control bytes that are a key of their own rather than Ctrl with a letter.
+struct ControlKey {
+    uint8_t byte;
+    KeyCode key;
+};
+
+constexpr ControlKey control_keys[] = {
+    {0x00, KeyCode{0x0300}},                    // Ctrl-2 (Ctrl-@, Ctrl-Space on many terminals)
+    {ascii::backspace, bios_keys::backspace},   // on terminals that send BS
+    {ascii::tab, bios_keys::tab},
+    {ascii::carriage_return, bios_keys::enter},
+    {0x1C, KeyCode{0x2B1C}},                    // Ctrl-backslash
+    {0x1D, KeyCode{0x1B1D}},                    // Ctrl-]
+    {0x1E, KeyCode{0x071E}},                    // Ctrl-6
+    {0x1F, KeyCode{0x0C1F}},                    // Ctrl-minus
+    {ascii::del, bios_keys::backspace},         // on most terminals
+};
 
 // The finals of ESC that begin a sequence or a string (ECMA-48); each also
 // has a one-byte C1 form, 40h higher.
@@ -21,7 +40,6 @@ constexpr uint8_t string_terminator = '\\';   // ST: ESC backslash
 constexpr uint8_t c1_offset = 0x40;            // C1 control = its ESC final + 40h
 constexpr uint8_t first_c1 = 0x80;
 constexpr uint8_t last_c1 = 0x9F;
-constexpr uint8_t bell = 0x07;                 // ends an OSC too, as xterm takes it
 
 constexpr uint8_t linux_function_introducer = '[';   // ESC [ [ A to E: F1-F5 on the Linux console
 constexpr uint8_t tilde_final = '~';
@@ -70,7 +88,7 @@ constexpr unsigned alt_bit = 2;
 constexpr unsigned ctrl_bit = 4;
 
 std::optional<KeyCode> special_key(Special key, unsigned modifier) {
-    const keys::ShiftCodes codes = keys::shift_codes(key);
+    const bios_keys::ShiftCodes codes = bios_keys::shift_codes(key);
     const unsigned held = modifier - no_modifier;
     uint16_t code = codes.normal;
     if (held & alt_bit) {
@@ -80,7 +98,7 @@ std::optional<KeyCode> special_key(Special key, unsigned modifier) {
     } else if (held & shift_bit) {
         code = codes.shift;
     }
-    if (code == keys::enhanced_only) return std::nullopt;
+    if (code == bios_keys::enhanced_only) return std::nullopt;
     return KeyCode{code};
 }
 
@@ -161,29 +179,28 @@ Parameters parse_parameters(const uint8_t* bytes, size_t count) {
 }
 
 std::optional<KeyCode> plain_key(uint8_t byte) {
-    if (byte >= keys::ascii_end) return std::nullopt;
-    for (const keys::ControlKey& control : keys::control_keys) {
+    if (byte >= ascii::end) return std::nullopt;
+    for (const ControlKey& control : control_keys) {
         if (control.byte == byte) return control.key;
     }
     constexpr uint8_t ctrl_a = 0x01;
     constexpr uint8_t ctrl_z = 0x1A;
     if (byte >= ctrl_a && byte <= ctrl_z) {
         const uint8_t letter = static_cast<uint8_t>('a' + (byte - ctrl_a));
-        return KeyCode::of(keys::scan_by_character[letter], byte);
+        return KeyCode::of(bios_keys::scan_by_character[letter], byte);
     }
-    if (byte < keys::first_printable) return std::nullopt;
-    return KeyCode::of(keys::scan_by_character[byte], byte);
+    if (byte < ascii::first_printable) return std::nullopt;
+    return bios_keys::character_key(byte);
 }
 
 // Alt with a key: letters and the top row have codes of their own.
 std::optional<KeyCode> alt_key(uint8_t byte) {
-    constexpr uint8_t top_row_first_scan = 0x02;   // 1
-    constexpr uint8_t top_row_last_scan = 0x0D;    // =
+    constexpr uint8_t top_row_first_scan = bios_keys::scan_by_character['1'];
+    constexpr uint8_t top_row_last_scan = bios_keys::scan_by_character['='];
     constexpr uint8_t alt_top_row_offset = 0x76;   // Alt-1 is 7800h
-    constexpr KeyCode alt_space{0x3920};
-    if (byte == ' ') return alt_space;
-    if (byte >= keys::ascii_end) return std::nullopt;
-    const uint8_t scan = keys::scan_by_character[byte];
+    if (byte == ' ') return bios_keys::space;   // Alt-Space reports the plain space
+    if (byte >= ascii::end) return std::nullopt;
+    const uint8_t scan = bios_keys::scan_by_character[byte];
     constexpr uint8_t lower_case_bit = 0x20;
     const auto folded = static_cast<uint8_t>(byte | lower_case_bit);
     const bool letter = folded >= 'a' && folded <= 'z';
@@ -197,7 +214,7 @@ std::optional<KeyCode> alt_key(uint8_t byte) {
 }  // namespace
 
 std::optional<KeyCode> KeyDecoder::feed(uint8_t byte) {
-    if (byte < keys::ascii_end) utf8_bytes_left_ = 0;   // a UTF-8 character cut short
+    if (byte < ascii::end) utf8_bytes_left_ = 0;   // a UTF-8 character cut short
     switch (state_) {
     case State::ground: return in_ground(byte);
     case State::escape: return after_escape(byte);
@@ -215,7 +232,7 @@ std::optional<KeyCode> KeyDecoder::feed(uint8_t byte) {
 std::optional<KeyCode> KeyDecoder::expire() {
     const State was = state_;
     state_ = State::ground;
-    if (was == State::escape) return keys::esc_key;
+    if (was == State::escape) return bios_keys::esc;
     // Esc and an introducer with nothing after it were Alt with that key.
     const bool bare = (was == State::ss3 && parameter_count_ == 0) ||
                       (was == State::control_string && !string_has_bytes_);
@@ -239,11 +256,11 @@ std::optional<uint8_t> KeyDecoder::c1_control(uint8_t byte) {
 }
 
 std::optional<KeyCode> KeyDecoder::in_ground(uint8_t byte) {
-    if (byte == keys::esc_byte) {
+    if (byte == ascii::escape) {
         state_ = State::escape;
         return std::nullopt;
     }
-    if (byte < keys::ascii_end) return plain_key(byte);
+    if (byte < ascii::end) return plain_key(byte);
     // No byte from 80h up is a key: a C1 control may begin a sequence,
     // anything else is a piece of a character.
     if (const std::optional<uint8_t> c1 = c1_control(byte)) {
@@ -254,7 +271,7 @@ std::optional<KeyCode> KeyDecoder::in_ground(uint8_t byte) {
 
 std::optional<KeyCode> KeyDecoder::after_escape(uint8_t byte) {
     // Esc twice is the Esc key, then the start of whatever follows.
-    if (byte == keys::esc_byte) return keys::esc_key;
+    if (byte == ascii::escape) return bios_keys::esc;
     if (introduce(byte, false)) return std::nullopt;
     state_ = State::ground;
     return alt_key(byte);
@@ -314,7 +331,7 @@ std::optional<KeyCode> KeyDecoder::in_csi(uint8_t byte) {
         if (entry == nullptr) return std::nullopt;
         return special_key(entry->key, parameters.modifier);
     }
-    if (!ss3 && byte == back_tab_final && parameter_count_ == 0) return keys::shift_tab_key;
+    if (!ss3 && byte == back_tab_final && parameter_count_ == 0) return bios_keys::shift_tab;
     if (parameters.number != 1) return std::nullopt;
     return final_key(find_entry(letter_finals, &FinalKey::final, byte), parameters.modifier);
 }
@@ -355,12 +372,13 @@ std::optional<KeyCode> KeyDecoder::in_mouse_report(uint8_t byte) {
 }
 
 std::optional<KeyCode> KeyDecoder::in_control_string(uint8_t byte) {
-    if (byte == keys::esc_byte) {
+    if (byte == ascii::escape) {
         state_ = State::control_string_escape;
         return std::nullopt;
     }
-    const bool bell_ends = byte == bell && introducer_ == osc_introducer;
-    const bool st = byte >= keys::ascii_end && c1_control(byte) == string_terminator + c1_offset;
+    // BEL ends an OSC too, as xterm takes it.
+    const bool bell_ends = byte == ascii::bell && introducer_ == osc_introducer;
+    const bool st = byte >= ascii::end && c1_control(byte) == string_terminator + c1_offset;
     if (bell_ends || st) state_ = State::ground;
     string_has_bytes_ = true;
     return std::nullopt;

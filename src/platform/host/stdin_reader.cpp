@@ -72,13 +72,13 @@ size_t StdinReader::hand_over(uint8_t* storage, size_t room) {
     const uint8_t* from = held_.data() + taken_;
     const size_t left = held_.size() - taken_;
     // The console's line ends as DOS gives it, whatever the option says.
-    if (text_ == devices::InputText::unchanged && !is_terminal()) {
+    if (text_ == hosted::InputText::unchanged && !is_terminal()) {
         const size_t given = std::min(room, left);
         std::copy_n(from, given, storage);
         taken_ += given;
         return given;
     }
-    const devices::Expansion done = expander_.expand(from, left, storage, room);
+    const hosted::Expansion done = expander_.expand(from, left, storage, room);
     taken_ += done.taken;
     return done.given;
 }

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include <rmkit/platform/devices/line_feeds.h>
+#include <rmkit/platform/hosted/line_feeds.h>
 #include "platform/host/os.h"
 
 namespace rmkit::host {
@@ -28,7 +28,7 @@ public:
     static Source source_of(Os& os, int fd);
 
     StdinReader(Os& os, int fd, Source source,
-                devices::InputText text = devices::InputText::dos)
+                hosted::InputText text = hosted::InputText::dos)
         : os_(os), fd_(fd), source_(source), text_(text) {}
 
     bool is_terminal() const { return source_ == Source::terminal; }
@@ -47,8 +47,8 @@ private:
     Os& os_;
     int fd_;
     Source source_;
-    devices::InputText text_;
-    devices::LineFeedExpander expander_;
+    hosted::InputText text_;
+    hosted::LineFeedExpander expander_;
     std::vector<uint8_t> held_;   // read from the descriptor, not handed over yet
     size_t taken_ = 0;
 };

@@ -1,7 +1,7 @@
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include <rmkit/data/data_block.h>
-#include <rmkit/platform/devices/no_platform.h>
+#include <rmkit/platform/hosted/no_platform.h>
 #include <rmkit/platform/sim/run_end.h>
 
 #include <stdexcept>
@@ -14,7 +14,7 @@ bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle
 // Set before main, so a program whose routine runs with no machine (a
 // global's destructor in a test binary) ends with a line instead of a crash.
 [[maybe_unused]] const bool missing_platform_reported =
-    (platform_on_missing(devices::end_without_platform), true);
+    (platform_on_missing(hosted::end_without_platform), true);
 }  // namespace
 
 SimPc::~SimPc() { platform_remove(*this); }
@@ -35,7 +35,7 @@ SimPc::SimPc(const SimConfig& config)
 void SimPc::type_at(uint64_t virtual_ns, KeyCode key) { script_.type_at(virtual_ns, key); }
 void SimPc::type_when_waited(KeyCode key) { script_.type_when_waited(key); }
 void SimPc::console_input(std::string line) { input_.type_line(std::move(line)); }
-void SimPc::redirected_input(std::string bytes, devices::InputText text) {
+void SimPc::redirected_input(std::string bytes, hosted::InputText text) {
     input_.redirect(std::move(bytes), text);
 }
 

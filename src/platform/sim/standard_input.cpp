@@ -15,14 +15,14 @@ void StandardInput::type_line(std::string line) {
     typed_.push_back(std::move(line) + line_end);
 }
 
-void StandardInput::redirect(std::string bytes, devices::InputText text) {
+void StandardInput::redirect(std::string bytes, hosted::InputText text) {
     redirected_ = true;
-    if (text == devices::InputText::unchanged) {
+    if (text == hosted::InputText::unchanged) {
         file_ += bytes;
         return;
     }
     std::string expanded(bytes.size() * 2, '\0');   // room for a CR before every byte
-    const devices::Expansion done =
+    const hosted::Expansion done =
         expander_.expand(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                          reinterpret_cast<uint8_t*>(expanded.data()), expanded.size());
     file_.append(expanded, 0, done.given);

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include <rmkit/platform/devices/cmos_clock.h>
-#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/system_control_port_b.h>
 
 namespace rmkit::devices {
 
@@ -15,7 +15,7 @@ inline constexpr uint8_t open_bus = 0xFF;
 
 struct AtPorts {
     CmosClock& cmos;
-    RefreshToggle& toggle;
+    SystemControlPortB& port_b;
 
     uint8_t in(uint16_t port) const;
     void out(uint16_t port, uint8_t value) const;

@@ -1,7 +1,7 @@
 // One PC/AT as every provider sees it: the devices on one clock (CMOS clock,
-// refresh toggle, BIOS timer and its interrupt flag), real-mode memory and
-// the cursors of the text pages not shown, answering port, data-area and
-// cursor requests. The screen on view (page 0) is the front-end's own, the
+// system control port B, BIOS timer and its interrupt flag), real-mode
+// memory and the cursors of the text pages not shown, answering port,
+// data-area and cursor requests. The screen on view (page 0) is the front-end's own, the
 // simulated PC's model or the host's terminal; the machine is shown it when
 // a data-area read needs its cursor.
 #pragma once
@@ -13,7 +13,7 @@
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
-#include <rmkit/platform/devices/refresh_toggle.h>
+#include <rmkit/platform/devices/system_control_port_b.h>
 #include <rmkit/platform/devices/text_screen.h>
 #include <rmkit/platform/port.h>
 
@@ -41,12 +41,12 @@ public:
 
     RealModeMemory& memory() { return memory_; }
     CmosClock& cmos() { return cmos_; }
-    RefreshToggle& refresh_toggle() { return toggle_; }
+    SystemControlPortB& port_b() { return port_b_; }
     BiosTimer& timer() { return timer_; }
 
 private:
     CmosClock cmos_;
-    RefreshToggle toggle_;
+    SystemControlPortB port_b_;
     BiosTimer timer_;
     RealModeMemory memory_;
     PageCursors page_cursors_;

@@ -9,7 +9,7 @@
 // program ends with exit_write_error, as any output that cannot be written.
 #pragma once
 
-#include <rmkit/platform/devices/line_feeds.h>
+#include <rmkit/platform/hosted/line_feeds.h>
 #include <rmkit/platform/host/exit_status.h>
 
 namespace rmkit::host {
@@ -23,7 +23,7 @@ struct HostOptions {
     // How standard input from a pipe or a file reaches the program: as DOS
     // text (a line ending in LF alone ends in CR LF, so con_read_line ends it
     // there) or byte for byte, for binary input.
-    devices::InputText input = devices::InputText::dos;
+    hosted::InputText input = hosted::InputText::dos;
 };
 
 // A program that reads no command line.

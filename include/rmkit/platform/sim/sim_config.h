@@ -9,7 +9,7 @@
 #include <string>
 
 #include <rmkit/platform/devices/clock.h>
-#include <rmkit/platform/devices/data_segment.h>
+#include <rmkit/platform/hosted/data_segment.h>
 #include <rmkit/platform/pc_map.h>
 
 namespace rmkit::sim {
@@ -41,7 +41,7 @@ struct SimCosts {
 };
 
 struct SimConfig {
-    uint16_t data_segment = devices::default_data_segment;
+    uint16_t data_segment = hosted::default_data_segment;
     uint64_t start_ns = default_start_ns;   // local time, ns since 1970-01-01 00:00
     uint8_t screen_rows = 25;
     uint16_t flags = default_flags;

@@ -48,7 +48,7 @@ public:
     // call), byte for byte, or with InputText::dos as Linux text reaches a
     // program on the host (each LF that no CR comes before as CR LF).
     void redirected_input(std::string bytes,
-                          devices::InputText text = devices::InputText::unchanged);
+                          hosted::InputText text = hosted::InputText::unchanged);
     void set_flags(uint16_t flags) { flags_ = flags; }
 
     // --- Record ---
@@ -71,7 +71,7 @@ public:
     devices::RealModeMemory& memory() { return machine_.memory(); }
     devices::KeyQueue& keys() { return keys_; }
     devices::CmosClock& cmos() { return machine_.cmos(); }
-    devices::RefreshToggle& refresh_toggle() { return machine_.refresh_toggle(); }
+    devices::SystemControlPortB& port_b() { return machine_.port_b(); }
     devices::BiosTimer& timer() { return machine_.timer(); }
     const devices::TextScreen& screen() const { return screen_; }
     const SimConfig& config() const { return config_; }

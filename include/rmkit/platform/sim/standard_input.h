@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <rmkit/platform/devices/line_feeds.h>
+#include <rmkit/platform/hosted/line_feeds.h>
 
 namespace rmkit::sim {
 
@@ -19,7 +19,7 @@ public:
 
     void type_line(std::string line);       // console: one line typed, Enter after it
     // From now on a file; bytes appended to it, as `text` says.
-    void redirect(std::string bytes, devices::InputText text);
+    void redirect(std::string bytes, hosted::InputText text);
 
     // Up to `count` bytes into `storage`: at the console the rest of the
     // current line (a new line is taken when none is left), from a file the
@@ -37,7 +37,7 @@ private:
     std::string pending_;   // console: the rest of the line being handed out
     std::string file_;
     size_t file_at_ = 0;
-    devices::LineFeedExpander expander_;   // remembers a CR that ended the last bytes
+    hosted::LineFeedExpander expander_;   // remembers a CR that ended the last bytes
     std::string echoed_;
 };
 

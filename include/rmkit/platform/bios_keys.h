@@ -1,27 +1,15 @@
-// The PC keyboard as the BIOS reports it: scan codes of the character keys
-// and the codes of the function, cursor and editing keys under each shift
-// state.
+// The PC keyboard as the BIOS reports it (INT 16h): the scan codes of the
+// character keys and the codes of the function, cursor and editing keys
+// under each shift state. The host's terminal decoder and the key names of
+// a key script both take their codes from here.
 #pragma once
 
 #include <stdint.h>
 
-#include <array>
-#include <optional>
-
+#include <rmkit/platform/ascii.h>
 #include <rmkit/platform/port.h>
 
-namespace rmkit::host::keys {
-
-inline constexpr uint8_t esc_byte = 0x1B;
-inline constexpr uint8_t del_byte = 0x7F;
-inline constexpr uint8_t first_printable = 0x20;
-inline constexpr uint8_t ascii_end = 0x80;
-
-inline constexpr KeyCode esc_key{0x011B};
-inline constexpr KeyCode enter_key{0x1C0D};
-inline constexpr KeyCode tab_key{0x0F09};
-inline constexpr KeyCode backspace_key{0x0E08};
-inline constexpr KeyCode shift_tab_key{0x0F00};
+namespace rmkit::bios_keys {
 
 // A key that sends a character, its unshifted and shifted characters.
 struct CharacterKey {
@@ -45,33 +33,32 @@ inline constexpr CharacterKey character_keys[] = {
     {0x33, ',', '<'},  {0x34, '.', '>'},  {0x35, '/', '?'},  {0x39, ' ', ' '},
 };
 
-// Scan code of each ASCII character's key, 0 where no key sends it.
-inline constexpr std::array<uint8_t, ascii_end> scan_by_character = [] {
-    std::array<uint8_t, ascii_end> table{};
+// The scan code of each ASCII character's key, 0 where no key sends it.
+struct ScanTable {
+    uint8_t scans[ascii::end];
+    constexpr uint8_t operator[](uint8_t character) const { return scans[character]; }
+};
+
+inline constexpr ScanTable scan_by_character = [] {
+    ScanTable table{};
     for (const CharacterKey& key : character_keys) {
-        table[static_cast<uint8_t>(key.normal)] = key.scan;
-        table[static_cast<uint8_t>(key.shifted)] = key.scan;
+        table.scans[static_cast<uint8_t>(key.normal)] = key.scan;
+        table.scans[static_cast<uint8_t>(key.shifted)] = key.scan;
     }
     return table;
 }();
 
-// Control bytes that are a key of their own rather than Ctrl with a letter.
-struct ControlKey {
-    uint8_t byte;
-    KeyCode key;
-};
+// The code of the key that sends an ASCII character, with that character.
+constexpr KeyCode character_key(uint8_t character) {
+    return KeyCode::of(scan_by_character[character], character);
+}
 
-inline constexpr ControlKey control_keys[] = {
-    {0x00, KeyCode{0x0300}},   // Ctrl-2 (Ctrl-@, Ctrl-Space on many terminals)
-    {0x08, backspace_key},     // on terminals that send BS
-    {0x09, tab_key},
-    {0x0D, enter_key},
-    {0x1C, KeyCode{0x2B1C}},   // Ctrl-backslash
-    {0x1D, KeyCode{0x1B1D}},   // Ctrl-]
-    {0x1E, KeyCode{0x071E}},   // Ctrl-6
-    {0x1F, KeyCode{0x0C1F}},   // Ctrl-minus
-    {del_byte, backspace_key},   // on most terminals
-};
+inline constexpr KeyCode esc{0x011B};
+inline constexpr KeyCode enter{0x1C0D};
+inline constexpr KeyCode tab{0x0F09};
+inline constexpr KeyCode backspace{0x0E08};
+inline constexpr KeyCode shift_tab{0x0F00};
+inline constexpr KeyCode space = character_key(' ');
 
 // The function, cursor and editing keys.
 enum class Special : uint8_t {
@@ -93,7 +80,7 @@ inline constexpr uint16_t function_key_step = 0x0100;   // F1 to F2 and on, in e
 
 inline constexpr ShiftCodes function_key_base{0x3B00, 0x5400, 0x5E00, 0x6800};   // F1
 
-inline constexpr std::array<ShiftCodes, 10> cursor_and_editing_codes = {{
+inline constexpr ShiftCodes cursor_and_editing_codes[] = {
     {0x4800, 0x4800, enhanced_only, enhanced_only},   // up
     {0x5000, 0x5000, enhanced_only, enhanced_only},   // down
     {0x4D00, 0x4D00, 0x7400, enhanced_only},          // right
@@ -104,10 +91,11 @@ inline constexpr std::array<ShiftCodes, 10> cursor_and_editing_codes = {{
     {0x5300, 0x5300, enhanced_only, enhanced_only},   // delete
     {0x4900, 0x4900, 0x8400, enhanced_only},          // page up
     {0x5100, 0x5100, 0x7600, enhanced_only},          // page down
-}};
+};
 
 inline constexpr uint8_t first_function_key = static_cast<uint8_t>(Special::f1);
 inline constexpr uint8_t last_classic_function_key = static_cast<uint8_t>(Special::f10);
+static_assert(sizeof cursor_and_editing_codes / sizeof cursor_and_editing_codes[0] == first_function_key);
 
 constexpr ShiftCodes shift_codes(Special key) {
     const auto index = static_cast<uint8_t>(key);
@@ -122,8 +110,12 @@ constexpr ShiftCodes shift_codes(Special key) {
             static_cast<uint16_t>(function_key_base.alt + step)};
 }
 
+// The code of a special key pressed alone.
+constexpr KeyCode special_key(Special key) { return KeyCode{shift_codes(key).normal}; }
+
 static_assert(shift_codes(Special::f10).normal == 0x4400);
 static_assert(shift_codes(Special::f10).alt == 0x7100);
 static_assert(scan_by_character['A'] == 0x1E && scan_by_character['?'] == 0x35);
+static_assert(space == KeyCode{0x3920});
 
-}  // namespace rmkit::host::keys
+}  // namespace rmkit::bios_keys

@@ -4,11 +4,11 @@
 // global's destructor while the program is already ending.
 #pragma once
 
-namespace rmkit::devices {
+namespace rmkit::hosted {
 
 inline constexpr int exit_no_platform = 70;
 
 // "<program>: no platform installed", then _exit(exit_no_platform).
 [[noreturn]] void end_without_platform();
 
-}  // namespace rmkit::devices
+}  // namespace rmkit::hosted

@@ -6,8 +6,8 @@
 
 #include <stdint.h>
 
-namespace rmkit::devices {
+namespace rmkit::hosted {
 
 inline constexpr uint16_t default_data_segment = 0x1234;
 
-}  // namespace rmkit::devices
+}  // namespace rmkit::hosted

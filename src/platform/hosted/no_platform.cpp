@@ -1,11 +1,11 @@
-#include <rmkit/platform/devices/no_platform.h>
+#include <rmkit/platform/hosted/no_platform.h>
 
 #include <errno.h>
 #include <unistd.h>
 
 #include <string>
 
-namespace rmkit::devices {
+namespace rmkit::hosted {
 
 void end_without_platform() {
     const std::string line = std::string(program_invocation_short_name) + ": no platform installed\n";
@@ -13,4 +13,4 @@ void end_without_platform() {
     ::_exit(exit_no_platform);
 }
 
-}  // namespace rmkit::devices
+}  // namespace rmkit::hosted

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-namespace rmkit::devices {
+namespace rmkit::hosted {
 
 // How standard input's bytes reach a program that is not at the console.
 enum class InputText {
@@ -31,4 +31,4 @@ private:
     bool after_cr_ = false;
 };
 
-}  // namespace rmkit::devices
+}  // namespace rmkit::hosted

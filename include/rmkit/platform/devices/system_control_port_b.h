@@ -1,0 +1,37 @@
+// System control port B (61h): the speaker and parity-check control bits a
+// program writes, and bit 4, the memory-refresh toggle, which on an AT
+// changes level with each refresh request (PIT channel 1, count 18): a pure
+// function of the clock, so polling it faster or slower never changes when
+// it flips.
+#pragma once
+
+#include <stdint.h>
+
+#include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/pc_map.h>
+
+namespace rmkit::devices {
+
+class SystemControlPortB {
+public:
+    static constexpr uint64_t refresh_level_ns = 15'085;   // 18 / 1,193,182 Hz
+    static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
+
+    explicit SystemControlPortB(Clock& clock) : clock_(clock) {}
+
+    uint8_t read();
+    void write(uint8_t value);   // keeps the writable control bits
+
+    // A stopped refresh toggle holds the level it had when it stopped.
+    void set_refresh_running(bool running);
+
+private:
+    bool refresh_level_now();
+
+    Clock& clock_;
+    bool refresh_running_ = true;
+    bool held_level_ = false;
+    uint8_t control_ = 0;
+};
+
+}  // namespace rmkit::devices
