@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/sim/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
 
 namespace rmkit::emu {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "examples.h"
-#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/sim/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
@@ -32,7 +32,7 @@ std::string program_path(const std::string& name) { return std::string(RMKIT_DOS
 
 std::vector<std::string> texts_of(const std::vector<sim::Call>& calls) {
     std::vector<std::string> texts;
-    for (const sim::Call& call : calls) texts.push_back(emu::call_text(call));
+    for (const sim::Call& call : calls) texts.push_back(sim::call_text(call));
     return texts;
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/sim/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/emu/key_names.h>
 #include <rmkit/platform/host/exit_status.h>
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), run.message.c_str());
     }
     if (arguments.log_path) {
-        for (const rmkit::sim::Call& call : run.calls) log << rmkit::emu::call_text(call) << '\n';
+        for (const rmkit::sim::Call& call : run.calls) log << rmkit::sim::call_text(call) << '\n';
         log.close();
         if (!log) cannot_write(*arguments.log_path);
     }

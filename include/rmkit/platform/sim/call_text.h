@@ -6,8 +6,8 @@
 
 #include <rmkit/platform/sim/call_log.h>
 
-namespace rmkit::emu {
+namespace rmkit::sim {
 
-std::string call_text(const sim::Call& call);
+std::string call_text(const Call& call);
 
-}  // namespace rmkit::emu
+}  // namespace rmkit::sim

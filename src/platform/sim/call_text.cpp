@@ -1,10 +1,10 @@
-#include <rmkit/platform/emu/call_text.h>
+#include <rmkit/platform/sim/call_text.h>
 
 #include <stdio.h>
 
 #include <iterator>
 
-namespace rmkit::emu {
+namespace rmkit::sim {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string call_text(const sim::Call& call) {
     return text;
 }
 
-}  // namespace rmkit::emu
+}  // namespace rmkit::sim

@@ -1,0 +1,42 @@
+// What DOS keeps for a running program beyond its memory: the standard
+// handles it made copies of others, and the interrupt vectors it set.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace rmkit::emu::detail {
+
+class DosState {
+public:
+    // Standard handles a program made into copies of others (INT 21h 46h).
+    uint16_t resolve_handle(uint16_t handle) const;
+    void duplicate_handle(uint16_t from, uint16_t to);
+
+    // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
+    // one the program never set points at DOS's own handler.
+    uint32_t vector(uint8_t number) const;
+    void set_vector(uint8_t number, uint32_t handler);
+    // The handler the program set for `number`, if it set one.
+    const std::optional<uint32_t>& program_vector(uint8_t number) const { return program_vectors_[number]; }
+
+    // DOS does not put a vector back when a program ends, so one that still
+    // points into the program's memory [begin, end) sends the next program's
+    // interrupt into memory no longer in use: the line saying which, up to
+    // where the program ended.
+    std::optional<std::string> vector_left(uint32_t begin, uint32_t end) const;
+
+private:
+    std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
+    std::array<std::optional<uint32_t>, 256> program_vectors_;
+};
+
+// Where a vector the program never set points: DOS's handlers, which the
+// runner stands in for, one double word apart from F000:0000 on.
+inline constexpr uint16_t dos_handler_segment = 0xF000;
+constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
+
+}  // namespace rmkit::emu::detail

@@ -1,0 +1,16 @@
+// The limits a run ends at, so that no program runs or grows without end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/sim/sim_pc.h>
+
+namespace rmkit::emu::detail {
+
+// Which limit a run that has done this much has passed, as the start of
+// its line ("ran past its limit of instructions"), or nothing.
+std::optional<std::string> limit_passed(uint64_t instructions, sim::SimPc& pc, const ComOptions& options);
+
+}  // namespace rmkit::emu::detail

@@ -1,0 +1,39 @@
+// Page 0 of the guest's memory (the vector table and the BIOS data area),
+// answered by the simulated PC at each access, and the writes a program may
+// not make.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/sim/sim_pc.h>
+
+#include "platform/emu/address.h"
+#include "platform/emu/run_state.h"
+
+namespace rmkit::emu::detail {
+
+class PageZero {
+public:
+    PageZero(sim::SimPc& pc, RunState& run, const std::vector<WritableRange>& writable)
+        : pc_(pc), run_(run), writable_(writable) {}
+
+    // Bytes of the BIOS data area as the simulated PC gives them; zeros elsewhere.
+    uint64_t read(uint32_t offset, unsigned size);
+    void write(uint32_t offset);
+
+private:
+    sim::SimPc& pc_;
+    RunState& run_;
+    const std::vector<WritableRange>& writable_;
+};
+
+// A write the program may not make ends the run as a fault.
+void write_outside(RunState& run, uint64_t address);
+
+// The parts of [from, to) that none of `inside` covers.
+std::vector<LinearRange> ranges_outside(std::vector<LinearRange> inside, uint32_t from, uint32_t to);
+
+}  // namespace rmkit::emu::detail

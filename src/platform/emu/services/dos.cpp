@@ -1,0 +1,85 @@
+// INT 21h: DOS's functions.
+#include <rmkit/platform/pc_map.h>
+
+#include "platform/emu/services/services.h"
+#include "platform/pc_services.h"
+
+namespace rmkit::emu::detail {
+
+namespace {
+
+using namespace pc;
+
+void handle_read(Guest& guest) {
+    Registers& r = guest.registers;
+    const uint16_t count = r.get(Reg::cx);
+    const uint16_t segment = r.get(Reg::ds);
+    const uint16_t offset = r.get(Reg::dx);
+    const uint32_t begin = linear_of(segment, offset);
+    const uint32_t segment_begin = guest.run.psp_linear();
+    if (begin < segment_begin || begin + count > segment_begin + segment_bytes) {
+        guest.run.end_with(RunEnd::fault, Fault::outside_segment,
+                           "a read of standard input into memory outside the program's segment, at " +
+                               guest.run.where());
+        return;
+    }
+    const uint16_t handle = guest.dos.resolve_handle(r.get(Reg::bx));
+    r.set(Reg::ax, guest.pc.handle_read(handle, guest.memory.ram().data() + begin, count));
+    r.set_flag(carry_flag, handle != stdin_handle);
+}
+
+void handle_write(Guest& guest) {
+    Registers& r = guest.registers;
+    const uint16_t count = r.get(Reg::cx);
+    const uint16_t segment = r.get(Reg::ds);
+    const uint16_t offset = r.get(Reg::dx);
+    std::span<const uint8_t> bytes = guest.memory.in_place(segment, offset, count);
+    std::vector<uint8_t> copied;
+    if (bytes.size() != count) {
+        copied = guest.memory.copy(segment, offset, count);
+        bytes = copied;
+    }
+    guest.pc.handle_write(guest.dos.resolve_handle(r.get(Reg::bx)), bytes.data(), count);
+    r.set(Reg::ax, count);
+    r.set_flag(carry_flag, false);
+}
+
+}  // namespace
+
+void serve_dos(Guest& guest) {
+    Registers& r = guest.registers;
+    const uint16_t ax = r.get(Reg::ax);
+    switch (high(ax)) {
+    case dos_char_out: {
+        const uint8_t character = low(r.get(Reg::dx));
+        guest.pc.char_out(character);
+        r.set(Reg::ax, word_of(high(ax), character));
+        return;
+    }
+    case dos_set_vector:
+        guest.dos.set_vector(low(ax), uint32_t{r.get(Reg::ds)} << 16 | r.get(Reg::dx));
+        return;
+    case dos_get_vector: {
+        const uint32_t handler = guest.dos.vector(low(ax));
+        r.set(Reg::es, static_cast<uint16_t>(handler >> 16));
+        r.set(Reg::bx, static_cast<uint16_t>(handler));
+        return;
+    }
+    case dos_handle_read:
+        handle_read(guest);
+        return;
+    case dos_handle_write:
+        handle_write(guest);
+        return;
+    case dos_force_duplicate:
+        guest.dos.duplicate_handle(r.get(Reg::bx), r.get(Reg::cx));
+        r.set_flag(carry_flag, false);
+        return;
+    case dos_terminate:
+        guest.pc.terminate(low(ax));
+    default:
+        not_provided(guest, dos_interrupt, high(ax));
+    }
+}
+
+}  // namespace rmkit::emu::detail

@@ -1,0 +1,27 @@
+// The DOS and BIOS services a .COM asks for with INT, each answered by the
+// simulated PC's platform call of the same service: one file for each
+// interrupt, each serving its functions from the registers as the program
+// left them.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+
+#include "platform/emu/guest.h"
+
+namespace rmkit::emu::detail {
+
+// Serves INT `number`; a service or function the runner does not provide
+// ends the run as a fault.
+void serve_interrupt(Guest& guest, uint8_t number);
+
+// Ends the run: INT `number` (function `function`, when given) is not provided.
+void not_provided(Guest& guest, uint8_t number, std::optional<uint8_t> function);
+
+void serve_dos(Guest& guest);            // INT 21h
+void serve_keyboard(Guest& guest);       // INT 16h
+void serve_video(Guest& guest);          // INT 10h
+void serve_time_of_day(Guest& guest);    // INT 1Ah
+
+}  // namespace rmkit::emu::detail
