@@ -13,7 +13,7 @@
 #include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/host/exit_status.h>
 #include "platform/host/host_clock.h"
-#include "platform/host/host_hardware.h"
+#include "platform/host/processor.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/os.h"
 #include "platform/host/output_buffer.h"

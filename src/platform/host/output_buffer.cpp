@@ -48,7 +48,7 @@ WriteOutcome OutputBuffer::append_in_parts(const uint8_t* bytes, size_t count) {
         }
         const size_t taken = std::min(count, capacity - used_);
         std::transform(bytes, bytes + taken, bytes_.begin() + static_cast<ptrdiff_t>(used_),
-                       [](uint8_t byte) { return Octet{byte}; });
+                       [](uint8_t byte) { return OutputByte{byte}; });
         used_ += taken;
         bytes += taken;
         count -= taken;

@@ -54,7 +54,7 @@ public:
     // append_few of one byte, taken by value.
     bool append_byte(uint8_t byte) {
         if (used_ >= few_limit_) return false;
-        bytes_[used_++] = Octet{byte};
+        bytes_[used_++] = OutputByte{byte};
         return true;
     }
     // Room for `count` more bytes at the end of what is held, or null when
@@ -75,11 +75,6 @@ public:
 private:
     static constexpr size_t few_bytes = 4;
 
-    // The buffer's bytes are not of a character type, which may alias any
-    // object: a store of one would make the compiler reload everything a
-    // caller keeps in memory (the port, its state, this buffer's count)
-    // after every text.
-    using Octet = OutputByte;
     const uint8_t* stored() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
 
     // One to four bytes, one test a byte past the first: a caller writing
@@ -88,14 +83,14 @@ private:
     // slower than at -O2; and the copies go byte by byte because the dump's
     // texts were just stored so, and a wider load of them would wait for
     // those stores.
-    static void copy_few(Octet* to, const uint8_t* from, size_t count) {
-        to[0] = Octet{from[0]};
+    static void copy_few(OutputByte* to, const uint8_t* from, size_t count) {
+        to[0] = OutputByte{from[0]};
         if (count < 2) return;
-        to[1] = Octet{from[1]};
+        to[1] = OutputByte{from[1]};
         if (count < 3) return;
-        to[2] = Octet{from[2]};
+        to[2] = OutputByte{from[2]};
         if (count < 4) return;
-        to[3] = Octet{from[3]};
+        to[3] = OutputByte{from[3]};
     }
 
     // Out of line even under link-time optimisation, so that its copying
@@ -105,7 +100,7 @@ private:
     Os& os_;
     int fd_;
     size_t few_limit_;   // append_few keeps bytes while fewer than this are held
-    std::array<Octet, capacity> bytes_{};
+    std::array<OutputByte, capacity> bytes_{};
     size_t used_ = 0;
     int error_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/host/host_hardware.h"
+#include "platform/host/processor.h"
 
 #include <rmkit/platform/pc_map.h>
 
