@@ -1,10 +1,9 @@
 // The machine the providers delegate to: its ports reach the clock chip
-// and the refresh toggle, its data area the shown screen's cursor, the
+// and system control port B, its data area the shown screen's cursor, the
 // other pages' cursors and the timer, on one clock.
 #include <gtest/gtest.h>
 
 #include <rmkit/platform/cmos_registers.h>
-#include <rmkit/platform/devices/at_ports.h>
 #include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/devices/virtual_clock.h>
 #include <rmkit/platform/pc_map.h>
@@ -24,6 +23,7 @@ TEST(PcMachineTest, PortsReachTheClockChipAndTheToggleOnOneClock) {
     clock.advance(15'085);
     EXPECT_NE(machine.port_in(pc::system_control_b_port) & pc::refresh_toggle_bit, level);
     EXPECT_EQ(machine.port_in(0x80), open_bus);
+    EXPECT_EQ(machine.port_in(pc::cmos_index_port), open_bus);   // write-only
 }
 
 TEST(PcMachineTest, CursorsOfHiddenPagesAreKeptAndPageZerosIsTheScreens) {

@@ -129,8 +129,8 @@ TEST(SystemControlPortBTest, Bit4LevelIsAFunctionOfTime) {
         VirtualClock clock(c.at_ns);
         SystemControlPortB port_b(clock);
         // Reading never flips it: every read at one moment agrees.
-        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
-        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
+        EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
     }
 }
 
@@ -140,17 +140,17 @@ TEST(SystemControlPortBTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
     port_b.set_refresh_running(false);
     for (int step = 0; step < 5; ++step) {
         clock.advance(SystemControlPortB::refresh_level_ns);
-        EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, pc::refresh_toggle_bit);
+        EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, pc::refresh_toggle_bit);
     }
     port_b.set_refresh_running(true);   // now at level index 6: low
-    EXPECT_EQ(port_b.read() & pc::refresh_toggle_bit, 0);
+    EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, 0);
 }
 
 TEST(SystemControlPortBTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {
     VirtualClock clock(0);
     SystemControlPortB port_b(clock);
-    port_b.write(0xFF);
-    EXPECT_EQ(port_b.read(), SystemControlPortB::control_bits);
+    port_b.out(0, 0xFF);
+    EXPECT_EQ(port_b.in(0), SystemControlPortB::control_bits);
 }
 
 }  // namespace

@@ -79,9 +79,19 @@ CmosClock::CmosClock(Clock& clock) : clock_(clock) {
     flags_since_ns_ = now;
 }
 
-void CmosClock::write_index(uint8_t port70_value) {
-    selected_ = port70_value & index_select_mask;
-    nmi_masked_ = (port70_value & index_nmi_off) != 0;
+uint8_t CmosClock::in(uint16_t offset) { return offset == data_offset ? read_data() : open_bus; }
+
+void CmosClock::out(uint16_t offset, uint8_t value) {
+    if (offset == index_offset) {
+        write_index(value);
+    } else {
+        write_data(value);
+    }
+}
+
+void CmosClock::write_index(uint8_t index_value) {
+    selected_ = index_value & index_select_mask;
+    nmi_masked_ = (index_value & index_nmi_off) != 0;
 }
 
 bool CmosClock::update_in_progress() {

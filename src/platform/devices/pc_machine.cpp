@@ -1,16 +1,18 @@
 #include <rmkit/platform/devices/pc_machine.h>
 
-#include <rmkit/platform/devices/at_ports.h>
 #include <rmkit/platform/devices/bios_data_area.h>
 #include <rmkit/platform/pc_map.h>
 
 namespace rmkit::devices {
 
-PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), timer_(clock) {}
+// The clock chip's index and data ports lie side by side, as the chip's
+// offsets do.
+static_assert(pc::cmos_data_port - pc::cmos_index_port == CmosClock::data_offset - CmosClock::index_offset);
 
-uint8_t PcMachine::port_in(uint16_t port) { return AtPorts{cmos_, port_b_}.in(port); }
-
-void PcMachine::port_out(uint16_t port, uint8_t value) { AtPorts{cmos_, port_b_}.out(port, value); }
+PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), timer_(clock) {
+    ports_.attach(PortRange{pc::cmos_index_port, CmosClock::port_count}, cmos_);
+    ports_.attach(PortRange{pc::system_control_b_port, SystemControlPortB::port_count}, port_b_);
+}
 
 uint8_t PcMachine::bda_byte(const TextScreen& shown, uint16_t offset) {
     return BiosDataArea{shown, page_cursors_, timer_, memory_}.byte(offset);

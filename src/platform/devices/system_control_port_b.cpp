@@ -7,11 +7,11 @@ bool SystemControlPortB::refresh_level_now() {
     return ((clock_.now_ns() / refresh_level_ns) & 1) != 0;
 }
 
-uint8_t SystemControlPortB::read() {
+uint8_t SystemControlPortB::in(uint16_t) {
     return static_cast<uint8_t>(control_ | (refresh_level_now() ? pc::refresh_toggle_bit : 0));
 }
 
-void SystemControlPortB::write(uint8_t value) { control_ = value & control_bits; }
+void SystemControlPortB::out(uint16_t, uint8_t value) { control_ = value & control_bits; }
 
 void SystemControlPortB::set_refresh_running(bool running) {
     held_level_ = refresh_level_now();

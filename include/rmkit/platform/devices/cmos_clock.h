@@ -1,4 +1,5 @@
-// MC146818-compatible real-time clock and CMOS RAM behind ports 70h/71h.
+// MC146818-compatible real-time clock and CMOS RAM behind two ports, the
+// index (offset 0, write-only) and the data (offset 1).
 // Time and date come from the Clock it is given, never from anywhere else.
 // Status A bit 7 (update in progress) is computed from the position in the
 // second when A is read: high from 244 us before each second boundary until
@@ -12,6 +13,7 @@
 
 #include <rmkit/platform/cmos_registers.h>
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/port_device.h>
 
 namespace rmkit::devices {
 
@@ -22,12 +24,19 @@ inline constexpr uint64_t uip_lead_ns = 244 * ns_per_us;      // UIP before the 
 inline constexpr uint64_t update_ns = 1984 * ns_per_us;       // update after it
 }  // namespace cmos
 
-class CmosClock {
+class CmosClock final : public PortDevice {
 public:
+    static constexpr uint16_t index_offset = 0;
+    static constexpr uint16_t data_offset = 1;
+    static constexpr uint16_t port_count = 2;
+
     explicit CmosClock(Clock& clock);
 
-    void write_index(uint8_t port70_value);   // bits 0-6 select, bit 7 holds off NMI
-    uint8_t read_data();                      // port 71h: the register selected last
+    uint8_t in(uint16_t offset) override;   // the index reads as an open bus
+    void out(uint16_t offset, uint8_t value) override;
+
+    void write_index(uint8_t index_value);   // bits 0-6 select, bit 7 holds off NMI
+    uint8_t read_data();                     // the register selected last
     void write_data(uint8_t value);
 
     uint8_t selected() const { return selected_; }   // bits 0-6 of the last index write

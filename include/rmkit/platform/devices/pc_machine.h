@@ -1,7 +1,8 @@
 // One PC/AT as every provider sees it: the devices on one clock (CMOS clock,
 // system control port B, BIOS timer and its interrupt flag), real-mode
 // memory and the cursors of the text pages not shown, answering port,
-// data-area and cursor requests. The screen on view (page 0) is the front-end's own, the
+// data-area and cursor requests. The port devices sit on one bus, each
+// registered at its ports here. The screen on view (page 0) is the front-end's own, the
 // simulated PC's model or the host's terminal; the machine is shown it when
 // a data-area read needs its cursor.
 #pragma once
@@ -12,6 +13,7 @@
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/page_cursors.h>
+#include <rmkit/platform/devices/port_bus.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
 #include <rmkit/platform/devices/system_control_port_b.h>
 #include <rmkit/platform/devices/text_screen.h>
@@ -25,8 +27,8 @@ public:
     PcMachine(const PcMachine&) = delete;
     PcMachine& operator=(const PcMachine&) = delete;
 
-    uint8_t port_in(uint16_t port);
-    void port_out(uint16_t port, uint8_t value);
+    uint8_t port_in(uint16_t port) { return ports_.in(port); }
+    void port_out(uint16_t port, uint8_t value) { ports_.out(port, value); }
     void interrupts_off() { timer_.interrupts_off(); }
     void interrupts_on() { timer_.interrupts_on(); }
 
@@ -43,6 +45,8 @@ public:
     CmosClock& cmos() { return cmos_; }
     SystemControlPortB& port_b() { return port_b_; }
     BiosTimer& timer() { return timer_; }
+    // Where a front-end attaches a port device of its own.
+    PortBus& ports() { return ports_; }
 
 private:
     CmosClock cmos_;
@@ -50,6 +54,7 @@ private:
     BiosTimer timer_;
     RealModeMemory memory_;
     PageCursors page_cursors_;
+    PortBus ports_;
 };
 
 }  // namespace rmkit::devices

@@ -1,26 +1,28 @@
-// System control port B (61h): the speaker and parity-check control bits a
-// program writes, and bit 4, the memory-refresh toggle, which on an AT
-// changes level with each refresh request (PIT channel 1, count 18): a pure
-// function of the clock, so polling it faster or slower never changes when
-// it flips.
+// System control port B (61h), a port of its own: the speaker and
+// parity-check control bits a program writes, and bit 4, the memory-refresh
+// toggle, which on an AT changes level with each refresh request (PIT
+// channel 1, count 18): a pure function of the clock, so polling it faster or
+// slower never changes when it flips.
 #pragma once
 
 #include <stdint.h>
 
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/port_device.h>
 #include <rmkit/platform/pc_map.h>
 
 namespace rmkit::devices {
 
-class SystemControlPortB {
+class SystemControlPortB final : public PortDevice {
 public:
+    static constexpr uint16_t port_count = 1;
     static constexpr uint64_t refresh_level_ns = 15'085;   // 18 / 1,193,182 Hz
     static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
 
     explicit SystemControlPortB(Clock& clock) : clock_(clock) {}
 
-    uint8_t read();
-    void write(uint8_t value);   // keeps the writable control bits
+    uint8_t in(uint16_t offset) override;
+    void out(uint16_t offset, uint8_t value) override;   // keeps the writable control bits
 
     // A stopped refresh toggle holds the level it had when it stopped.
     void set_refresh_running(bool running);
