@@ -49,7 +49,13 @@ ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptio
         run.message = std::move(*refused);
         return run;
     }
-    return run_com_image({image.data(), image.size()}, pc, options);
+    if (!options.elf.empty()) return run_com_image({image.data(), image.size()}, pc, options);
+    ComOptions with_elf = options;
+    std::filesystem::path beside = path;
+    beside.replace_extension(".elf");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) with_elf.elf = beside;
+    return run_com_image({image.data(), image.size()}, pc, with_elf);
 }
 
 ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
@@ -79,6 +85,7 @@ int exit_status_of(const ComRun& run) {
     case Fault::outside_image: return status_outside_image;
     case Fault::outside_segment: return status_outside_segment;
     case Fault::vector_left: return status_vector_left;
+    case Fault::stack_overflow: return status_stack_overflow;
     case Fault::exception:
     case Fault::none: break;
     }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -22,25 +23,15 @@ Record record_at(const std::vector<char>& file, size_t at) {
     return record;
 }
 
-// The C++ name of a symbol, or the symbol itself when it names none.
-std::string demangled(const std::string& symbol) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
-    if (status != 0 || !name) return symbol;
-    std::string result = name;
-    free(name);
-    return result;
-}
-
 std::vector<char> contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
-
-FunctionTable::FunctionTable(const std::filesystem::path& elf) {
+// Calls `take(symbol, name)` for each symbol of a 32-bit ELF image.
+template <typename Take>
+void for_each_symbol(const std::filesystem::path& elf, Take take) {
     const std::vector<char> file = contents(elf);
     const auto header = record_at<Elf32_Ehdr>(file, 0);
     if (memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS32)
@@ -52,15 +43,42 @@ FunctionTable::FunctionTable(const std::filesystem::path& elf) {
             file, header.e_shoff + size_t{symbols.sh_link} * header.e_shentsize);
         for (size_t at = 0; at + sizeof(Elf32_Sym) <= symbols.sh_size; at += sizeof(Elf32_Sym)) {
             const auto symbol = record_at<Elf32_Sym>(file, symbols.sh_offset + at);
-            if (ELF32_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_size == 0) continue;
-            if (symbol.st_value > 0xFFFF || symbol.st_name >= names.sh_size) continue;
-            const char* name = file.data() + names.sh_offset + symbol.st_name;
-            functions_.push_back(FunctionRange{
-                demangled(std::string(name, strnlen(name, names.sh_size - symbol.st_name))),
-                static_cast<uint16_t>(symbol.st_value),
-                static_cast<uint16_t>(symbol.st_size)});
+            if (symbol.st_name >= names.sh_size) continue;
+            const size_t name_at = names.sh_offset + symbol.st_name;
+            if (name_at >= file.size()) continue;
+            const char* name = file.data() + name_at;
+            take(symbol, std::string(name, strnlen(name, std::min<size_t>(names.sh_size - symbol.st_name,
+                                                                         file.size() - name_at))));
         }
     }
+}
+
+}  // namespace
+
+std::string demangled(const std::string& symbol) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !name) return symbol;
+    std::string result = name;
+    free(name);
+    return result;
+}
+
+std::optional<uint32_t> elf_symbol(const std::filesystem::path& elf, std::string_view name) {
+    std::optional<uint32_t> value;
+    for_each_symbol(elf, [&](const Elf32_Sym& symbol, const std::string& symbol_name) {
+        if (symbol_name == name && symbol.st_shndx != SHN_UNDEF) value = symbol.st_value;
+    });
+    return value;
+}
+
+FunctionTable::FunctionTable(const std::filesystem::path& elf) {
+    for_each_symbol(elf, [&](const Elf32_Sym& symbol, const std::string& name) {
+        if (ELF32_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_size == 0) return;
+        if (symbol.st_value > 0xFFFF) return;
+        functions_.push_back(FunctionRange{demangled(name), static_cast<uint16_t>(symbol.st_value),
+                                           static_cast<uint16_t>(symbol.st_size)});
+    });
     if (functions_.empty()) throw std::runtime_error(elf.string() + " names no functions");
     const auto none = static_cast<uint32_t>(functions_.size());
     index_by_offset_.assign(0x10000, none);

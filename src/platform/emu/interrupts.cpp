@@ -33,6 +33,14 @@ const char* exception_name(uint32_t vector) {
     }
 }
 
+StopSignal signal_of_exception(uint32_t vector) {
+    switch (vector) {
+    case 0: return StopSignal::arithmetic;
+    case 6: return StopSignal::illegal;
+    default: return StopSignal::segmentation;
+    }
+}
+
 // As the processor enters an interrupt handler: FLAGS, CS and the offset to
 // return to pushed, interrupts and single steps off.
 void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
@@ -59,6 +67,12 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
     const bool instruction = current + 2 <= megabyte && guest.memory.ram()[current] == opcode_int &&
                              guest.memory.ram()[current + 1] == number;
     if (const std::optional<uint32_t>& handler = guest.dos.program_vector(number)) {
+        if (!instruction) {
+            char text[80];
+            snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
+            guest.run.note_handled_exception(text + guest.run.where() + " (the program's handler took it)" +
+                                             guest.run.source_place());
+        }
         const auto offset = static_cast<uint16_t>(current - linear_of(guest.registers.get(Reg::cs), 0));
         enter_handler(guest, *handler, static_cast<uint16_t>(offset + (instruction ? 2 : 0)));
         return;
@@ -66,7 +80,7 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
     if (!instruction) {
         char text[80];
         snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
-        guest.run.end_with(RunEnd::fault, Fault::exception, text + guest.run.where());
+        guest.run.fault_at(Fault::exception, text + guest.run.where(), signal_of_exception(number));
         return;
     }
     guarded(guest.run, guest.pc, [&] { serve_interrupt(guest, number); });

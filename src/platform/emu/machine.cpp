@@ -1,5 +1,7 @@
 #include "platform/emu/machine.h"
 
+#include <string.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -42,7 +44,17 @@ void step(uc_engine* uc, uint64_t address, uint32_t, void* user_data) {
 
 void before_instruction(uc_engine*, uint64_t, uint32_t, void* user_data) {
     Machine& machine = machine_of(user_data);
-    if (!machine.run_state().ended()) machine.watch().before_instruction(machine.guest());
+    if (!machine.run_state().ended()) machine.debugger().before_instruction();
+}
+
+// The program's own stack only: a handler of its own may switch to another
+// segment's.
+void check_stack(uc_engine*, uint64_t, uint32_t, void* user_data) {
+    Machine& machine = machine_of(user_data);
+    RunState& run = machine.run_state();
+    if (run.ended() || machine.get(Reg::ss) != machine.options().psp_segment) return;
+    if (machine.stack_pointer() < machine.stack_bottom())
+        run.fault_at(Fault::stack_overflow, "stack overflow at " + run.where(), StopSignal::segmentation);
 }
 
 void count_function(uc_engine*, uint64_t address, uint32_t, void* user_data) {
@@ -114,8 +126,7 @@ void out(uc_engine*, uint32_t port, int size, uint32_t value, void* user_data) {
 
 }  // namespace
 
-Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options,
-                 InstructionWatch* watch)
+Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options)
     : pc_(pc),
       options_(options),
       psp_linear_(linear_of(options.psp_segment, 0)),
@@ -124,8 +135,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       run_(*this, image_begin_, psp_linear_, [this] { uc_emu_stop(uc_); }),
       page_zero_(pc, run_, options.writable),
       memory_({pc.memory().bytes(), megabyte}, page_zero_),
-      guest_{*this, memory_, pc, dos_, run_},
-      watch_(watch) {
+      guest_{*this, memory_, pc, dos_, run_} {
     if (image.empty() || image.size() > max_com_bytes)
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");
     if (psp_linear_ < page_bytes || psp_linear_ + segment_bytes > megabyte)
@@ -136,6 +146,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
         if (range.begin < page_bytes)
             throw std::invalid_argument("a writable range cannot start below 1000h (page 0)");
     if (!options.symbols.empty()) profiler_.emplace(options.symbols);
+    read_elf();
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open the 16-bit processor");
     // The destructor does not run for a constructor that throws.
     try {
@@ -148,6 +159,36 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
 
 Machine::~Machine() {
     if (uc_ && !broken_) uc_close(uc_);
+}
+
+void Machine::read_elf() {
+    if (!options_.elf.empty()) {
+        debug_info_ = open_debug_info(options_.elf);
+        if (!options_.stack_bottom) {
+            const std::optional<uint32_t> bottom = elf_symbol(options_.elf, "__stack_bottom");
+            if (bottom && *bottom < segment_bytes) stack_bottom_ = static_cast<uint16_t>(*bottom);
+        }
+    }
+    if (options_.stack_bottom) stack_bottom_ = *options_.stack_bottom;
+    if (debug_info_) run_.name_places_with([this] { return source_place(); });
+    run_.stop_faults_in(options_.debugger);
+}
+
+// Where the instruction running lies in the program's source, with the
+// calls that led there unwound from the stack as the processor holds it.
+std::string Machine::source_place() const {
+    const uint16_t cs = get(Reg::cs);
+    const uint32_t offset = run_.current() - linear_of(cs, 0);
+    if (cs != options_.psp_segment || offset >= segment_bytes) return "";
+    const UnwindRegisters regs{get(Reg::ax), get(Reg::cx), get(Reg::dx), get(Reg::bx), stack_pointer(),
+                               get(Reg::bp), get(Reg::si), get(Reg::di), offset};
+    const std::span<const uint8_t> segment = memory_.ram().subspan(psp_linear_, segment_bytes);
+    return detail::source_place(*debug_info_, regs, [segment](uint32_t at) -> std::optional<uint32_t> {
+        if (at > segment.size() - 4) return std::nullopt;
+        uint32_t word = 0;
+        memcpy(&word, segment.data() + at, sizeof word);
+        return word;
+    });
 }
 
 void Machine::check(uc_err result, const char* what) const {
@@ -180,7 +221,8 @@ void Machine::add_code_hook(void (*hook)(uc_engine*, uint64_t, uint32_t, void*),
 void Machine::add_hooks() {
     const LinearRange everywhere{0, memory_end};
     add_code_hook(step, everywhere);
-    if (watch_) add_code_hook(before_instruction, everywhere);
+    if (stack_bottom_) add_code_hook(check_stack, everywhere);
+    if (options_.debugger) add_code_hook(before_instruction, everywhere);
     if (profiler_) add_code_hook(count_function, everywhere);
     add_code_hook(check_limits, everywhere);
     const LinearRange dos_handlers{linear_of(dos_handler_segment, 0), linear_of(dos_handler_segment, 4 * 256)};
@@ -239,7 +281,7 @@ ComRun Machine::run() {
                              "the emulator cannot translate the code at or after " + run_.where());
     } else if (!run_.ended() && *result == UC_ERR_INSN_INVALID) {
         // The emulator reports an undefined opcode itself instead of raising INT 6.
-        run_.end_with(RunEnd::fault, Fault::exception, "invalid opcode (INT 06h) at " + run_.where());
+        run_.fault_at(Fault::exception, "invalid opcode (INT 06h) at " + run_.where(), StopSignal::illegal);
     } else if (!run_.ended()) {
         run_.end_with(RunEnd::fault, Fault::exception,
                       std::string("the processor stopped (") + uc_strerror(*result) + ") at " + run_.where());
@@ -248,6 +290,8 @@ ComRun Machine::run() {
         if (std::optional<std::string> left = dos_.vector_left(psp_linear_, linear_of(first_segment_past_memory, 0)))
             run_.end_instead(RunEnd::fault, Fault::vector_left, *left + run_.where());
     }
+    if (!run_.message().empty() && debug_info_)
+        run_.end_instead(*run_.end(), run_.fault(), run_.message() + source_place());
     ComRun run;
     run.out = pc_.handle_output(stdout_handle);
     run.err = pc_.handle_output(stderr_handle);
@@ -255,9 +299,11 @@ ComRun Machine::run() {
     run.end = *run_.end();
     run.fault = run_.fault();
     run.message = run_.message();
+    run.handled_exception = run_.handled_exception();
     run.calls = pc_.calls();
     run.instructions = run_.instructions();
     if (profiler_) run.functions = profiler_->counts(run_.instructions());
+    if (options_.debugger) options_.debugger->ended(run);
     return run;
 }
 

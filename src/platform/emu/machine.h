@@ -7,13 +7,17 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <unicorn/unicorn.h>
 
 #include <rmkit/platform/emu/com_run.h>
 
+#include "platform/emu/debug_info.h"
+#include "platform/emu/debugger.h"
 #include "platform/emu/dos_state.h"
 #include "platform/emu/guest.h"
 #include "platform/emu/guest_memory.h"
@@ -24,21 +28,9 @@
 
 namespace rmkit::emu::detail {
 
-// What looks at each instruction before it runs, as a debugger does: it
-// sees the registers (CS:IP and SS:SP among them) and the memory, may change
-// them, and may end the run.
-class InstructionWatch {
-public:
-    virtual void before_instruction(Guest& guest) = 0;
-
-protected:
-    ~InstructionWatch() = default;
-};
-
 class Machine final : public Registers {
 public:
-    Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options,
-            InstructionWatch* watch = nullptr);
+    Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -59,13 +51,16 @@ public:
     Profiler& profiler() { return *profiler_; }
     const ComOptions& options() const { return options_; }
     uint32_t image_begin() const { return image_begin_; }
-    InstructionWatch& watch() { return *watch_; }
+    Debugger& debugger() { return *options_.debugger; }
+    uint16_t stack_bottom() const { return stack_bottom_; }
 
 private:
     void check(uc_err result, const char* what) const;
     void set_up(std::basic_string_view<uint8_t> image);
     void add_hooks();
     void add_code_hook(void (*hook)(uc_engine*, uint64_t, uint32_t, void*), LinearRange range);
+    void read_elf();
+    std::string source_place() const;
 
     sim::SimPc& pc_;
     const ComOptions& options_;
@@ -80,7 +75,8 @@ private:
     DosState dos_;
     Guest guest_;
     std::optional<Profiler> profiler_;
-    InstructionWatch* watch_;
+    std::shared_ptr<const DebugInfo> debug_info_;
+    uint16_t stack_bottom_ = 0;   // 0: the stack is not checked
 };
 
 }  // namespace rmkit::emu::detail

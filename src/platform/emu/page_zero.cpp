@@ -42,7 +42,7 @@ void write_outside(RunState& run, uint64_t address) {
     char text[96];
     snprintf(text, sizeof text, "write at %05llXh, outside the program's segment, at ",
              static_cast<unsigned long long>(address));
-    run.end_with(RunEnd::fault, Fault::outside_segment, text + run.where());
+    run.fault_at(Fault::outside_segment, text + run.where(), StopSignal::segmentation);
 }
 
 std::vector<LinearRange> ranges_outside(std::vector<LinearRange> inside, uint32_t from, uint32_t to) {

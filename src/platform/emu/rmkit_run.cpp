@@ -20,12 +20,14 @@
 #include <rmkit/platform/emu/key_names.h>
 #include <rmkit/platform/host/exit_status.h>
 
+#include "platform/emu/run_report.h"
+
 namespace {
 
 constexpr char usage[] =
     "usage: rmkit-run PROGRAM.COM [ARGS...] [--keys \"a b Esc\"] [--stdin FILE] [--log FILE]\n"
     "                 [--count] [--symbols FILE.elf] [--limit INSTRUCTIONS]\n"
-    "                 [--expect-output FILE] [--expect-status N]\n"
+    "                 [--expect-output FILE] [--expect-status N] [--status-file FILE]\n"
     "Runs a DOS .COM program on a 16-bit CPU emulator inside rmkit's simulated PC.\n"
     "  ARGS          the program's command line (an argument starting with -- after --)\n"
     "  --keys        keys typed one each time the program waits for a key: single\n"
@@ -33,19 +35,30 @@ constexpr char usage[] =
     "                Right Home End PgUp PgDn Ins Del\n"
     "  --stdin FILE  standard input redirected from FILE (- for this one's); without\n"
     "                it the console, at which nothing is typed\n"
-    "  --log FILE    writes the log of the program's platform calls to FILE\n"
+    "  --log FILE    writes the log of the program's platform calls to FILE (- for\n"
+    "                standard error)\n"
+    "  --symbols FILE.elf\n"
+    "                the ELF image the program was copied from, when it is not\n"
+    "                PROGRAM.elf next to it: a fault is told with its function and\n"
+    "                source line and the calls that led there, a stack pointer below\n"
+    "                its __stack_bottom ends the run\n"
     "  --count       prints the instructions run, per function too when the ELF image\n"
-    "                (PROGRAM.elf next to it, or --symbols) is there, on standard error\n"
+    "                is there, on standard error\n"
     "  --limit N     ends the run as past its limit after N instructions\n"
     "  --expect-output FILE, --expect-status N\n"
     "                a test: exits with 0 when standard output holds FILE's bytes and\n"
     "                the program ends through DOS with status N, with 1 and a line\n"
     "                saying what differs otherwise\n"
+    "  --status-file FILE\n"
+    "                writes how the run ended to FILE: \"program N\" when it ended\n"
+    "                through DOS with status N, \"runner N WHAT\" when the runner\n"
+    "                ended it with its own status N\n"
     "Exit status: the program's own; 66 no .COM program or a FILE that cannot be\n"
     "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
     "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
     "waiting for input never given, 206 ended with an interrupt vector it set still\n"
-    "pointing into it, 64 a wrong argument, 73 output or the log cannot be written.\n";
+    "pointing into it, 207 stack overflow, 64 a wrong argument, 73 output or the log\n"
+    "cannot be written.\n";
 
 struct Arguments {
     std::filesystem::path program;
@@ -58,6 +71,7 @@ struct Arguments {
     std::optional<uint64_t> limit;
     std::optional<std::string> expected_output;
     std::optional<int> expected_status;
+    std::optional<std::string> status_file;
 };
 
 [[noreturn]] void wrong(const std::string& problem) {
@@ -109,6 +123,8 @@ Arguments parse(int argc, char** argv) {
                 const std::string number = value();
                 arguments.limit = number_of(number, UINT64_MAX);
                 if (!arguments.limit) wrong("--limit takes a number of instructions, not '" + number + "'");
+            } else if (word == "--status-file") {
+                arguments.status_file = value();
             } else if (word == "--expect-output") {
                 arguments.expected_output = value();
             } else if (word == "--expect-status") {
@@ -182,26 +198,34 @@ void report_counts(const rmkit::emu::ComRun& run) {
     }
 }
 
-// What a test run that was not as expected did instead, or nothing.
-std::optional<std::string> difference(const Arguments& arguments,
-                                      const std::optional<std::string>& expected_output,
-                                      const rmkit::emu::ComRun& run) {
-    if (!run.message.empty()) return run.message;
-    if (arguments.expected_status && run.exit_status != *arguments.expected_status) {
-        return "exit status " + std::to_string(rmkit::emu::exit_status_of(run)) + ", expected " +
-               std::to_string(*arguments.expected_status);
+// What a test run did that was not expected: its status and its output,
+// each when wrong.
+std::vector<std::string> differences(const Arguments& arguments,
+                                     const std::optional<std::string>& expected_output,
+                                     const rmkit::emu::ComRun& run) {
+    std::vector<std::string> found;
+    if (arguments.expected_status) {
+        if (auto wrong_status = rmkit::emu::detail::status_difference(run, *arguments.expected_status))
+            found.push_back(*wrong_status);
     }
     if (expected_output) {
-        const std::string& expected = *expected_output;
-        if (run.out != expected) {
-            size_t at = 0;
-            while (at < run.out.size() && at < expected.size() && run.out[at] == expected[at]) ++at;
-            return "standard output (" + std::to_string(run.out.size()) + " bytes) differs from " +
-                   *arguments.expected_output + " (" + std::to_string(expected.size()) +
-                   " bytes) from byte " + std::to_string(at) + " on";
-        }
+        if (auto wrong_output =
+                rmkit::emu::detail::output_difference(run.out, *expected_output, *arguments.expected_output))
+            found.push_back(*wrong_output);
     }
-    return std::nullopt;
+    return found;
+}
+
+// Opened before the run, so a file that cannot be written costs no run.
+std::ofstream opened(const std::string& path) {
+    std::ofstream file(path);
+    if (!file) cannot_write(path);
+    return file;
+}
+
+void close_written(std::ofstream& file, const std::string& path) {
+    file.close();
+    if (!file) cannot_write(path);
 }
 
 }  // namespace
@@ -215,26 +239,26 @@ int main(int argc, char** argv) {
     if (arguments.stdin_path) pc.redirected_input(file_bytes(*arguments.stdin_path));
     const std::optional<std::string> expected_output =
         arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output)} : std::nullopt;
-    // Opened before the run, so a log that cannot be written costs no run.
+    const bool log_to_stderr = arguments.log_path == "-";
     std::ofstream log;
-    if (arguments.log_path) {
-        log.open(*arguments.log_path);
-        if (!log) cannot_write(*arguments.log_path);
-    }
+    if (arguments.log_path && !log_to_stderr) log = opened(*arguments.log_path);
+    std::ofstream status_file;
+    if (arguments.status_file) status_file = opened(*arguments.status_file);
 
     rmkit::emu::ComOptions options;
     if (arguments.limit) options.instruction_limit = *arguments.limit;
-    if (arguments.count) {
-        std::filesystem::path elf = arguments.program;
-        elf.replace_extension(".elf");
-        if (arguments.symbols) {
-            options.symbols = *arguments.symbols;
-        } else if (std::filesystem::exists(elf)) {
-            options.symbols = elf;
-        }
-    }
+    if (arguments.symbols) options.elf = *arguments.symbols;
     rmkit::emu::ComRun run;
     try {
+        if (arguments.count) {
+            std::filesystem::path elf = arguments.program;
+            elf.replace_extension(".elf");
+            if (arguments.symbols) {
+                options.symbols = *arguments.symbols;
+            } else if (std::filesystem::exists(elf)) {
+                options.symbols = elf;
+            }
+        }
         run = rmkit::emu::run_com(arguments.program, pc, options);
     } catch (const std::exception& error) {
         fprintf(stderr, "rmkit-run: %s\n", error.what());
@@ -244,29 +268,42 @@ int main(int argc, char** argv) {
     write_all(STDERR_FILENO, run.err, "standard error");
     // rmkit-run's own lines after the program's start on a line of their own.
     bool line_open = !run.err.empty() && run.err.back() != '\n';
-    auto own_line = [&] {
+    auto own_line = [&](const std::string& text) {
         if (line_open) fputc('\n', stderr);
         line_open = false;
+        fprintf(stderr, "rmkit-run: %s\n", text.c_str());
     };
-    if (!run.message.empty()) {
-        own_line();
-        fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), run.message.c_str());
-    }
+    // A file refused names itself.
+    const std::string program = arguments.program.string() + ": ";
+    if (!run.handled_exception.empty())
+        own_line(program + run.handled_exception);
+    if (!run.message.empty()) own_line(run.fault == rmkit::emu::Fault::refused ? run.message : program + run.message);
     if (arguments.log_path) {
-        for (const rmkit::sim::Call& call : run.calls) log << rmkit::sim::call_text(call) << '\n';
-        log.close();
-        if (!log) cannot_write(*arguments.log_path);
+        std::string text;
+        for (const rmkit::sim::Call& call : run.calls) text += rmkit::sim::call_text(call) + '\n';
+        if (log_to_stderr) {
+            if (line_open) fputc('\n', stderr);
+            line_open = false;
+            fflush(stderr);
+            write_all(STDERR_FILENO, text, "standard error");
+        } else {
+            log << text;
+            close_written(log, *arguments.log_path);
+        }
     }
     if (arguments.count) {
-        own_line();
+        if (line_open) fputc('\n', stderr);
+        line_open = false;
         report_counts(run);
     }
+    if (arguments.status_file) {
+        status_file << rmkit::emu::detail::ending_line(run) << '\n';
+        close_written(status_file, *arguments.status_file);
+    }
     if (arguments.expected_output || arguments.expected_status) {
-        const std::optional<std::string> wrong_run = difference(arguments, expected_output, run);
-        if (!wrong_run) return 0;
-        own_line();
-        fprintf(stderr, "rmkit-run: %s: %s\n", arguments.program.c_str(), wrong_run->c_str());
-        return 1;
+        const std::vector<std::string> wrong_run = differences(arguments, expected_output, run);
+        for (const std::string& difference : wrong_run) own_line(program + difference);
+        return wrong_run.empty() ? 0 : 1;
     }
     return rmkit::emu::exit_status_of(run);
 }

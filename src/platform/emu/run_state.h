@@ -14,6 +14,7 @@
 #include <rmkit/platform/sim/run_end.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
+#include "platform/emu/debugger.h"
 #include "platform/emu/registers.h"
 
 namespace rmkit::emu::detail {
@@ -36,6 +37,9 @@ public:
     void end_with(RunEnd end, Fault fault, std::string message);
     // A fault found after the run ended replaces how it ended.
     void end_instead(RunEnd end, Fault fault, std::string message);
+    // A fault ends the run at the instruction that raised it; a debugger
+    // stops there first.
+    void fault_at(Fault fault, std::string message, StopSignal signal);
     // The run ended inside a simulated PC service (terminate or a stall).
     void end_from_pc(sim::SimPc& pc);
     bool ended() const { return end_.has_value(); }
@@ -46,6 +50,17 @@ public:
 
     // "1234:0100", the instruction running.
     std::string where() const;
+    // " in dos_program() at divzero.cpp:8" and the calls that led there, for
+    // the instruction running; "" when nothing names it.
+    std::string source_place() const { return name_place_ ? name_place_() : ""; }
+    void name_places_with(std::function<std::string()> name_place) { name_place_ = std::move(name_place); }
+    void stop_faults_in(Debugger* debugger) { debugger_ = debugger; }
+
+    // The first processor exception the program's own handler took.
+    void note_handled_exception(std::string text) {
+        if (handled_exception_.empty()) handled_exception_ = std::move(text);
+    }
+    const std::string& handled_exception() const { return handled_exception_; }
 
 private:
     const Registers& registers_;
@@ -56,6 +71,9 @@ private:
     std::optional<RunEnd> end_;
     Fault fault_ = Fault::none;
     std::string message_;
+    std::function<std::string()> name_place_;
+    Debugger* debugger_ = nullptr;
+    std::string handled_exception_;
 };
 
 // Runs a simulated PC service for the program. A service ends a run by

@@ -19,6 +19,10 @@
 
 namespace rmkit::emu {
 
+namespace detail {
+class Debugger;
+}
+
 // How a run ended.
 enum class RunEnd : uint8_t {
     terminated,   // INT 21h function 4Ch, or INT 20h anywhere but at PSP:0000
@@ -36,6 +40,7 @@ enum class Fault : uint8_t {
     outside_image,     // execution left the loaded image
     outside_segment,   // a write outside the program's 64 KiB segment
     vector_left,       // it ended with a vector it set still pointing into its memory
+    stack_overflow,    // the stack pointer went below the stack's bottom
     refused,           // the file is no .COM program; nothing ran
 };
 
@@ -68,6 +73,17 @@ struct ComOptions {
     // Count instructions per function of the program's ELF image (the .elf
     // that rmkit_add_dos_program keeps next to the .COM); empty: no counts.
     std::filesystem::path symbols;
+    // The ELF image the .COM was copied from, whose symbols and debug
+    // information name a fault's function, source line and calls and tell
+    // the stack's bottom; empty: none (run_com of a file takes the one next
+    // to it, NAME.elf, when there is one).
+    std::filesystem::path elf;
+    // The lowest offset the stack may use; a run whose stack pointer goes
+    // below it ends with Fault::stack_overflow. Unset: the ELF's
+    // __stack_bottom when it has one, else unchecked.
+    std::optional<uint16_t> stack_bottom;
+    // Stops the program where a debugger asks (rmkit-run --gdb); none: it runs.
+    detail::Debugger* debugger = nullptr;
 };
 
 // Instructions run in one function of the program. A call is counted from
@@ -86,9 +102,15 @@ struct ComRun {
     std::optional<uint8_t> exit_status;   // set when the program ended through DOS
     RunEnd end = RunEnd::fault;
     Fault fault = Fault::none;
-    // One line saying how a run that did not end through DOS ended, with
-    // CS:IP ("divide error at 0192:0345"); empty otherwise.
+    // How a run that did not end through DOS ended, with CS:IP ("divide
+    // error (INT 00h) at 0192:0345"); empty otherwise. With the ELF: the
+    // function and source line too (" in dos_program() at divzero.cpp:8"),
+    // then a line "  called from ..." for each call that led there.
     std::string message;
+    // The first processor exception the program's own handler took (a
+    // divide error its runtime reports itself), told as message is; empty
+    // when none.
+    std::string handled_exception;
     std::vector<sim::Call> calls;   // the simulated PC's log of the binary's services
     uint64_t instructions = 0;
     // With ComOptions::symbols: the functions that ran, most instructions
@@ -126,6 +148,7 @@ inline constexpr int status_outside_segment = 203;
 inline constexpr int status_past_limit = 204;
 inline constexpr int status_stalled = 205;
 inline constexpr int status_vector_left = 206;
+inline constexpr int status_stack_overflow = 207;
 int exit_status_of(const ComRun& run);
 
 // The calls of a simulated run of the program's source that a binary's run

@@ -5,7 +5,9 @@
 #include <stdint.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rmkit::emu {
@@ -15,6 +17,14 @@ struct FunctionRange {
     uint16_t start;   // offset in the program's segment
     uint16_t size;
 };
+
+// The C++ name of a symbol ("depth(unsigned int)" for _Z5depthj), or the
+// symbol itself when it names none.
+std::string demangled(const std::string& symbol);
+
+// The value of the symbol `name` of a 32-bit ELF image, or nullopt when it
+// has none; throws std::runtime_error when the file is no such image.
+std::optional<uint32_t> elf_symbol(const std::filesystem::path& elf, std::string_view name);
 
 class FunctionTable {
 public:

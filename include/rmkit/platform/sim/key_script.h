@@ -24,6 +24,7 @@ public:
     std::optional<uint64_t> next_timed_ns() const;
     std::optional<KeyCode> take_waited();
     bool empty() const { return timed_.empty() && waited_.empty(); }
+    size_t left() const { return timed_.size() + waited_.size(); }
 
 private:
     std::multimap<uint64_t, KeyCode> timed_;   // keys typed at one time keep their order

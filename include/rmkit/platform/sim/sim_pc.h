@@ -64,6 +64,8 @@ public:
     void clear_record();
     std::optional<uint8_t> exit_status() const { return exit_status_; }
     bool stalled() const { return stalled_; }
+    // Keys of the script not yet typed.
+    size_t keys_left() const { return script_.left(); }
 
     // --- Devices ---
     uint64_t now_ns() { return clock_.now_ns(); }
