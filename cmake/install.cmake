@@ -24,12 +24,17 @@ if(TARGET rmkit-pager)
 endif()
 
 install(EXPORT rmkitTargets NAMESPACE rmkit:: DESTINATION ${RMKIT_CMAKE_DIR})
+get_property(RMKIT_EMU_WITH_LIBDW GLOBAL PROPERTY RMKIT_EMU_WITH_LIBDW)
+if(NOT RMKIT_EMU_WITH_LIBDW)
+  set(RMKIT_EMU_WITH_LIBDW FALSE)
+endif()
 configure_package_config_file(cmake/rmkitConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfig.cmake
   INSTALL_DESTINATION ${RMKIT_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfig.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/RmkitUnicorn.cmake ${CMAKE_CURRENT_LIST_DIR}/RmkitComTest.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/RmkitUnicorn.cmake ${CMAKE_CURRENT_LIST_DIR}/RmkitLibdw.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/RmkitComTest.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/rmkitConfigVersion.cmake
   DESTINATION ${RMKIT_CMAKE_DIR})

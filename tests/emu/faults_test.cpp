@@ -92,7 +92,29 @@ TEST(ComRunServices, WaitingForAKeyNeverTypedStalls) {
     const ComRun run = run_bytes({0xB4, 0x00, 0xCD, 0x16});
     EXPECT_EQ(run.end, RunEnd::stalled);
     EXPECT_EQ(exit_status_of(run), status_stalled);
-    EXPECT_EQ(run.message, "waits at 0192:0102 for input the script never gives");
+    EXPECT_EQ(run.message, "waits at 0192:0102 for a key, and the key script is used up");
+}
+
+// A line read from the console that nothing is typed at tells so, and the
+// keys the script still holds, which never reach a read of standard input.
+TEST(ComRunServices, WaitingForALineAtTheConsoleSaysSoAndTheKeysLeft) {
+    // read handle 0, 10 bytes to DS:0200
+    const Bytes image = {0xB4, 0x3F, 0xBB, 0x00, 0x00, 0xB9, 0x0A, 0x00, 0xBA, 0x00, 0x02, 0xCD, 0x21};
+    struct Case {
+        std::vector<KeyCode> keys;
+        const char* left;
+    };
+    const KeyCode a = KeyCode::of(0x1E, 'a');
+    const Case cases[] = {{{}, "no key"}, {{a}, "1 key"}, {{a, a}, "2 keys"}};
+    for (const Case& c : cases) {
+        sim::SimPc pc;
+        for (const KeyCode key : c.keys) pc.type_when_waited(key);
+        const ComRun run = run_com_image({image.data(), image.size()}, pc);
+        EXPECT_EQ(run.end, RunEnd::stalled);
+        EXPECT_EQ(run.message, std::string("waits at 0192:010B for a line at the console, which standard "
+                                           "input is (not a file), with ") +
+                                   c.left + " of the key script left");
+    }
 }
 
 TEST(ComRunServices, ScriptedKeysArriveWhenTheProgramWaits) {

@@ -209,13 +209,39 @@ TEST(EmuSelfTest, SameBytesAndCallsAsTheSimulatedPc) {
 
 class EmuRuntime : public ::testing::TestWithParam<std::tuple<std::string, RuntimeCase>> {};
 
+// The runtime's own stack guard: the runner's check of the stack pointer,
+// which would end the run first, is off.
 TEST_P(EmuRuntime, OutputAndStatus) {
     const RuntimeCase& expected = std::get<1>(GetParam());
     sim::SimPc pc;
     pc.redirected_input(std::string(1, expected.letter));
-    const ComRun run = run_program(std::get<0>(GetParam()) + ".COM", pc);
+    emu::ComOptions options;
+    options.stack_bottom = 0;
+    const ComRun run = emu::run_com(program_path(std::get<0>(GetParam()) + ".COM"), pc, options);
+    EXPECT_EQ(run.message, "");
     EXPECT_EQ(run.out + run.err, expected.output);
     EXPECT_EQ(run.exit_status, expected.status);
+}
+
+// With the ELF's stack bottom, the runner ends a run that writes past the
+// stack at the instruction that goes below it, before the runtime's guard
+// is looked at; the other cases run as on DOS.
+TEST_P(EmuRuntime, StackPointerBelowTheBottomEndsTheRun) {
+    const RuntimeCase& expected = std::get<1>(GetParam());
+    sim::SimPc pc;
+    pc.redirected_input(std::string(1, expected.letter));
+    const ComRun run = emu::run_com(program_path(std::get<0>(GetParam()) + ".COM"), pc);
+    if (expected.output.find("stack overflow") == std::string::npos) {
+        EXPECT_EQ(run.message, "");
+        EXPECT_EQ(run.exit_status, expected.status);
+        return;
+    }
+    EXPECT_EQ(run.fault, emu::Fault::stack_overflow);
+    EXPECT_EQ(emu::exit_status_of(run), emu::status_stack_overflow);
+    EXPECT_FALSE(run.exit_status.has_value());
+    const std::regex named{"stack overflow at 0192:[0-9A-F]{4} in rmkit::dostest::\\(anonymous "
+                           "namespace\\)::fill_stack\\(bool\\)"};
+    EXPECT_TRUE(std::regex_search(run.message, named)) << run.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmuRuntime,

@@ -39,6 +39,7 @@ struct RunCase {
     int status;
     std::string error;       // a piece of standard error
     std::string output = "";   // standard output, or its start for --help
+    bool whole_error = false;  // error is all of standard error
 };
 
 const RunCase run_cases[] = {
@@ -51,7 +52,8 @@ const RunCase run_cases[] = {
     {"limit_not_a_number", "PROGRAM.COM --limit 5x", loops, 64, "not '5x'"},
     {"status_past_255", "PROGRAM.COM --expect-status 256", ends, 64,
      "--expect-status takes an exit status of 0 to 255, not '256'"},
-    {"directory", ". ", ends, 66, "rmkit-run: .: . is a directory\n"},
+    // The path once in the line.
+    {"directory", ". ", ends, 66, "rmkit-run: . is a directory\n"},
     {"no_such_file", "MISSING.COM", ends, 66, "MISSING.COM cannot be read: No such file or directory"},
     {"empty", "PROGRAM.COM", "", 66, "PROGRAM.COM is empty"},
     {"stdin_a_directory", "PROGRAM.COM --stdin .", echoes, 66, "rmkit-run: cannot read .: Is a directory\n"},
@@ -73,9 +75,33 @@ const RunCase run_cases[] = {
     {"stdin_from_a_pipe", "PROGRAM.COM --stdin - < INPUT", echoes, 0, "", "typed\n"},
     {"stdin_from_a_file", "PROGRAM.COM --stdin INPUT", echoes, 0, "", "typed\n"},
     {"console_never_typed_at", "PROGRAM.COM < INPUT", echoes, 205,
-     "waits at 0192:010B for input the script never gives"},
+     "waits at 0192:010B for a line at the console, which standard input is (not a file)"},
     {"not_the_expected_status", "PROGRAM.COM --expect-status 3", ends, 1,
      "rmkit-run: PROGRAM.COM: exit status 0, expected 3\n"},
+    // The first byte that differs, its line of each, counted from 1.
+    {"output_differs_in_a_line", "PROGRAM.COM --stdin INPUT --expect-output TYPEX", echoes, 1,
+     "rmkit-run: PROGRAM.COM: standard output (6 bytes) differs from TYPEX (6 bytes) at byte 5, line 1 "
+     "(both counted from 1):\n  output:   \"typed\\n\"\n  expected: \"typex\\n\"\n",
+     "typed\n", true},
+    {"line_end_differs", "PROGRAM.COM --stdin CRLF --expect-output LF", echoes, 1,
+     "at byte 9, line 2 (both counted from 1):\n  output:   \"two\\r\\n\"\n  expected: \"two\\n\"\n",
+     "one\r\ntwo\r\n"},
+    {"output_ends_early", "PROGRAM.COM --stdin INPUT --expect-output LONGER", echoes, 1,
+     "at byte 7, line 2 (both counted from 1):\n  output:   (no more bytes)\n  expected: \"\\x1b[0m\\tend\"\n",
+     "typed\n"},
+    // Status and output both wrong: both told, the status first.
+    {"status_and_output_differ", "PROGRAM.COM --stdin INPUT --expect-output TYPEX --expect-status 3", echoes, 1,
+     "rmkit-run: PROGRAM.COM: exit status 0, expected 3\nrmkit-run: PROGRAM.COM: standard output (6 bytes) "
+     "differs from TYPEX",
+     "typed\n"},
+    // The runner's line once, then the test's verdict, which tells the
+    // runner's status from a program's.
+    {"fault_told_once", "PROGRAM.COM --limit 1000 --expect-status 204", loops, 1,
+     "rmkit-run: PROGRAM.COM: ran past its limit of instructions at 0192:0100\n"
+     "rmkit-run: PROGRAM.COM: no exit status: the runner ended the run (past-limit, its status 204), "
+     "expected 204\n",
+     "", true},
+    {"log_to_standard_error", "PROGRAM.COM --log -", ends, 0, "terminate 0000\n", "", true},
 };
 
 class RmkitRun : public ::testing::TestWithParam<RunCase> {
@@ -86,6 +112,10 @@ protected:
         std::filesystem::create_directories(folder_);
         write("PROGRAM.COM", GetParam().program);
         write("INPUT", "typed\n");
+        write("TYPEX", "typex\n");
+        write("LONGER", "typed\n\x1b[0m\tend");
+        write("CRLF", "one\r\ntwo\r\n");
+        write("LF", "one\r\ntwo\n");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -110,8 +140,8 @@ TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), expected.status);
     const std::string error = read("ERR");
-    if (expected.error.empty()) {
-        EXPECT_EQ(error, "");
+    if (expected.error.empty() || expected.whole_error) {
+        EXPECT_EQ(error, expected.error);
     } else {
         EXPECT_NE(error.find(expected.error), std::string::npos) << error;
     }
@@ -121,5 +151,37 @@ TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RmkitRun, ::testing::ValuesIn(run_cases), rmkit::testing::case_name);
+
+// --status-file tells a program's status from the runner's own, even where
+// the numbers are the same.
+TEST(RmkitRunStatusFile, TellsTheProgramsStatusFromTheRunners) {
+    struct Case {
+        std::string program;
+        std::string options;
+        int status;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {ends, "", 0, "program 0\n"},
+        {"\xB8\xCC\x4C\xCD\x21"s, "", 204, "program 204\n"},   // exits with 204 itself
+        {loops, "--limit 1000", 204, "runner 204 past-limit\n"},
+        {writes_far, "", 203, "runner 203 outside-segment\n"},
+        {echoes, "--expect-status 0", 1, "runner 205 stalled\n"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rmkit_run_status_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        std::ofstream(folder / "PROGRAM.COM", std::ios::binary) << c.program;
+        const std::string command = "cd '" + folder.string() + "' && '" RMKIT_RUN_PATH
+                                    "' PROGRAM.COM --status-file ENDED " + c.options + " > /dev/null 2>&1";
+        const int status = ::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << command;
+        std::ifstream in(folder / "ENDED");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.ending) << command;
+    }
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace

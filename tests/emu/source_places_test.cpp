@@ -1,0 +1,73 @@
+// Faults of programs built with -g, named from the ELF next to each .COM:
+// the function, the source line and the calls that led there; without line
+// information (no .debug_frame either) the function alone.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include <rmkit/platform/emu/com_run.h>
+
+namespace rmkit::emu {
+namespace {
+
+std::string debugged(const std::string& name) { return std::string(RMKIT_DEBUGGED_DIR) + "/" + name; }
+
+ComRun run_debugged(const std::string& name) {
+    sim::SimPc pc;
+    return run_com(debugged(name), pc);
+}
+
+// 400 frames of 64 bytes do not fit in 4096 bytes of stack; the run ends at
+// the first instruction whose stack pointer lies below the stack's bottom,
+// long before the recursion reaches the program's variables.
+TEST(SourcePlaces, StackOverflowNamesTheFunctionAndTheCalls) {
+    const ComRun run = run_debugged("DEEP.COM");
+    EXPECT_EQ(run.end, RunEnd::fault);
+    EXPECT_EQ(run.fault, Fault::stack_overflow);
+    EXPECT_EQ(exit_status_of(run), status_stack_overflow);
+    const std::regex named{
+        "stack overflow at 0192:[0-9A-F]{4} in depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:[45]\n"
+        "  called from depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:8 \\([0-9]+ times\\)\n"
+        "  called from dos_program\\(\\) at deep\\.cpp:11\n"
+        "  called from dos_start"};
+    EXPECT_TRUE(std::regex_search(run.message, named)) << run.message;
+}
+
+// The runtime's divide-error handler ends the program through DOS; the
+// runner still names where the processor raised it.
+TEST(SourcePlaces, DivideErrorTakenByTheProgramsHandlerIsNamed) {
+    const ComRun run = run_debugged("DIVZERO.COM");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.message, "");
+    const std::regex named{"^divide error \\(INT 00h\\) at 0192:[0-9A-F]{4} \\(the program's handler took "
+                           "it\\) in dos_program\\(\\) at divzero\\.cpp:8\n  called from dos_start$"};
+    EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
+}
+
+TEST(SourcePlaces, WithoutLineInformationTheFunctionAlone) {
+    const ComRun run = run_debugged("DIVPLAIN.COM");
+    const std::regex named{"\\) in dos_program\\(\\)$"};
+    EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
+}
+
+// Without the ELF the stack is not checked and nothing is named.
+TEST(SourcePlaces, WithoutTheElfOnlyTheAddress) {
+    ComOptions options;
+    options.elf = "/nonexistent";
+    sim::SimPc pc;
+    EXPECT_THROW(run_com(debugged("DIVZERO.COM"), pc, options), std::runtime_error);
+    options.elf.clear();
+    options.stack_bottom = 0;
+    std::vector<uint8_t> image;
+    ASSERT_EQ(load_com(debugged("DIVZERO.COM"), image), std::nullopt);
+    sim::SimPc plain;
+    const ComRun run = run_com_image({image.data(), image.size()}, plain, options);
+    EXPECT_TRUE(std::regex_match(run.handled_exception,
+                                 std::regex{"divide error \\(INT 00h\\) at 0192:[0-9A-F]{4} \\(the program's "
+                                            "handler took it\\)"}))
+        << run.handled_exception;
+}
+
+}  // namespace
+}  // namespace rmkit::emu
