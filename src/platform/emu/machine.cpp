@@ -182,7 +182,7 @@ std::string Machine::source_place() const {
     if (cs != options_.psp_segment || offset >= segment_bytes) return "";
     const UnwindRegisters regs{get(Reg::ax), get(Reg::cx), get(Reg::dx), get(Reg::bx), stack_pointer(),
                                get(Reg::bp), get(Reg::si), get(Reg::di), offset};
-    const std::span<const uint8_t> segment = memory_.ram().subspan(psp_linear_, segment_bytes);
+    const std::span<const uint8_t> segment{pc_.memory().bytes() + psp_linear_, segment_bytes};
     return detail::source_place(*debug_info_, regs, [segment](uint32_t at) -> std::optional<uint32_t> {
         if (at > segment.size() - 4) return std::nullopt;
         uint32_t word = 0;
