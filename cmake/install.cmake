@@ -7,7 +7,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(installed_libraries rmkit_core rmkit_devices rmkit_hosted rmkit_sim rmkit_host)
+set(installed_libraries rmkit_core rmkit_devices rmkit_hosted rmkit_screen rmkit_sim rmkit_host)
+if(TARGET rmkit_screen_picture)
+  list(APPEND installed_libraries rmkit_screen_picture)
+endif()
 if(TARGET rmkit_emu)
   # rmkit-run is exported too: rmkit_add_com_test runs it as rmkit::run.
   list(APPEND installed_libraries rmkit_emu rmkit-run)

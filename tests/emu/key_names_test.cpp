@@ -26,5 +26,32 @@ TEST(KeyNames, AWordThatIsNoKeyIsNamedInTheError) {
     }
 }
 
+TEST(KeyScripts, TimesMakeTheKeysAfterThemTimed) {
+    const std::vector<ScriptedKey> keys = key_script_named("a b\n@2s q\t@250ms Esc Enter @0s @");
+    ASSERT_EQ(keys.size(), 6u);
+    const std::optional<uint64_t> waited;
+    const uint64_t two_s = 2'000'000'000;
+    const uint64_t quarter_s = 250'000'000;
+    const std::pair<KeyCode, std::optional<uint64_t>> wanted[] = {
+        {KeyCode{0x1E61}, waited},    {KeyCode{0x3062}, waited},      {KeyCode{0x1071}, two_s},
+        {KeyCode{0x011B}, quarter_s}, {KeyCode{0x1C0D}, quarter_s},   {KeyCode{0x0340}, 0},
+    };
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].key, wanted[i].first) << i;
+        EXPECT_EQ(keys[i].after_ns, wanted[i].second) << i;
+    }
+}
+
+TEST(KeyScripts, AWordThatIsNeitherKeyNorTimeIsNamed) {
+    for (const char* script : {"a @2", "@s", "@2h", "@-1s", "@1.5s", "@99999999999999999999s", "@x q"}) {
+        try {
+            key_script_named(script);
+            ADD_FAILURE() << script;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("is no time"), std::string::npos) << script;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rmkit::emu

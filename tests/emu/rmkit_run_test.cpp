@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,8 @@ const std::string echoes =
 const std::string loops = "\xEB\xFE";
 // mov ax,2000h; mov es,ax; mov byte [es:0],41h
 const std::string writes_far = "\xB8\x00\x20\x8E\xC0\x26\xC6\x06\x00\x00\x41"s + ends;
+// mov ah,0; int 16h; mov ah,4Ch; int 21h: ends with the character of the key it waits for.
+const std::string reads_key = "\xB4\x00\xCD\x16\xB4\x4C\xCD\x21"s;
 // Writes "err" to standard error, with no line end, then loops.
 const std::string complains = "\xB4\x40\xBB\x02\x00\xB9\x03\x00\xBA\x0F\x01\xCD\x21"s + loops + "err";
 
@@ -40,7 +43,15 @@ struct RunCase {
     std::string error;       // a piece of standard error
     std::string output = "";   // standard output, or its start for --help
     bool whole_error = false;  // error is all of standard error
+    std::string screen = "";   // SCREEN's text when the case writes it
 };
+
+std::string page_of(const std::string& first_rows) {
+    std::string page = first_rows;
+    for (size_t lines = static_cast<size_t>(std::count(page.begin(), page.end(), '\n')); lines < 25; ++lines)
+        page += '\n';
+    return page;
+}
 
 const RunCase run_cases[] = {
     {"help", "--help", ends, 0, "", "usage: rmkit-run PROGRAM.COM"},
@@ -102,6 +113,25 @@ const RunCase run_cases[] = {
      "expected 204\n",
      "", true},
     {"log_to_standard_error", "PROGRAM.COM --log -", ends, 0, "terminate 0000\n", "", true},
+    {"key_at_a_time", "PROGRAM.COM --keys '@1s q'", reads_key, 'q', ""},
+    {"waited_key_before_timed_one", "PROGRAM.COM --keys 'a @1s q'", reads_key, 'a', ""},
+    {"keys_from_a_file", "PROGRAM.COM --keys-file KEYS", reads_key, 27, ""},
+    {"keys_file_missing", "PROGRAM.COM --keys-file MISSING", reads_key, 66,
+     "rmkit-run: cannot read MISSING: No such file or directory\n"},
+    {"time_without_unit", "PROGRAM.COM --keys '@2 q'", reads_key, 64, "rmkit-run: '@2' is no time such as @2s or @250ms\n"},
+    {"console_input", "PROGRAM.COM --console-input 'ab\\x41\\r'", echoes, 0, "", "abA\r\n"},
+    {"console_input_never_entered", "PROGRAM.COM --console-input 'ab'", echoes, 64,
+     "--console-input: the text after the last line end is never entered"},
+    {"console_input_bad_escape", "PROGRAM.COM --console-input 'a\\q\\r'", echoes, 64,
+     "--console-input: no escape \\q"},
+    {"console_input_and_stdin", "PROGRAM.COM --stdin INPUT --console-input 'a\\r'", echoes, 64,
+     "--stdin and --console-input both give standard input"},
+    {"screen_text", "PROGRAM.COM --stdin INPUT --screen SCREEN", echoes, 0, "", "typed\n", false, page_of("typed\n")},
+    {"screen_cannot_be_written", "PROGRAM.COM --screen MISSING/SCREEN", ends, 73, "cannot write MISSING/SCREEN"},
+    {"screen_as_expected", "PROGRAM.COM --stdin INPUT --expect-screen EXPECTED_SAME", echoes, 0, "", "typed\n"},
+    {"screen_not_as_expected", "PROGRAM.COM --stdin INPUT --expect-screen EXPECTED", echoes, 1,
+     "rmkit-run: PROGRAM.COM: the screen differs at row 0, column 2:\n  shown:    |typed|\n"
+     "  expected: |tyPed|", "typed\n"},
 };
 
 class RmkitRun : public ::testing::TestWithParam<RunCase> {
@@ -116,6 +146,9 @@ protected:
         write("LONGER", "typed\n\x1b[0m\tend");
         write("CRLF", "one\r\ntwo\r\n");
         write("LF", "one\r\ntwo\n");
+        write("KEYS", "\n@5ms\tEsc\n");
+        write("EXPECTED", page_of("tyPed\n"));
+        write("EXPECTED_SAME", page_of("typed\n"));
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -148,6 +181,7 @@ TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
     const std::string output = read("OUT");
     EXPECT_EQ(expected.arguments == "--help" ? output.substr(0, expected.output.size()) : output,
               expected.output);
+    if (!expected.screen.empty()) EXPECT_EQ(read("SCREEN"), expected.screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RmkitRun, ::testing::ValuesIn(run_cases), rmkit::testing::case_name);

@@ -24,6 +24,15 @@ void TextScreen::set_cursor(uint8_t row, uint8_t column) {
     cursor_column_ = column;
 }
 
+void TextScreen::set_cursor_shape(uint8_t start, uint8_t end) {
+    cursor_start_ = start;
+    cursor_end_ = end;
+}
+
+void TextScreen::set_cell(uint8_t row, uint8_t column, Cell cell) {
+    if (row < rows_ && column < columns) at(row, column) = cell;
+}
+
 void TextScreen::line_feed() {
     if (cursor_row_ + 1 < rows_) {
         ++cursor_row_;

@@ -1,5 +1,6 @@
 #include <rmkit/platform/emu/key_names.h>
 
+#include <charconv>
 #include <stdexcept>
 
 #include <rmkit/convert/case.h>
@@ -55,22 +56,70 @@ std::optional<KeyCode> key_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<KeyCode> keys_named(std::string_view names) {
-    std::vector<KeyCode> keys;
+namespace {
+
+bool separates(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
+
+// Calls `each` with every word of `text`.
+template <typename Each>
+void for_each_word(std::string_view text, Each each) {
     size_t at = 0;
-    while (at < names.size()) {
-        if (names[at] == ' ') {
+    while (at < text.size()) {
+        if (separates(text[at])) {
             ++at;
             continue;
         }
-        size_t end = names.find(' ', at);
-        if (end == std::string_view::npos) end = names.size();
-        const std::string_view word = names.substr(at, end - at);
-        const std::optional<KeyCode> key = key_named(word);
-        if (!key) throw std::invalid_argument("no key is named '" + std::string(word) + "'");
-        keys.push_back(*key);
+        size_t end = at;
+        while (end < text.size() && !separates(text[end])) ++end;
+        each(text.substr(at, end - at));
         at = end;
     }
+}
+
+KeyCode key_of_word(std::string_view word) {
+    const std::optional<KeyCode> key = key_named(word);
+    if (!key) throw std::invalid_argument("no key is named '" + std::string(word) + "'");
+    return *key;
+}
+
+// "@2s", "@250ms": the time the word names.
+uint64_t time_of_word(std::string_view word) {
+    uint64_t unit_ns = 0;
+    std::string_view digits = word.substr(1);
+    if (digits.ends_with("ms")) {
+        unit_ns = 1'000'000;
+        digits.remove_suffix(2);
+    } else if (digits.ends_with("s")) {
+        unit_ns = 1'000'000'000;
+        digits.remove_suffix(1);
+    }
+    uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (unit_ns == 0 || digits.empty() || error != std::errc{} || stop != digits.data() + digits.size() ||
+        value > UINT64_MAX / unit_ns)
+        throw std::invalid_argument("'" + std::string(word) + "' is no time such as @2s or @250ms");
+    return value * unit_ns;
+}
+
+}  // namespace
+
+std::vector<KeyCode> keys_named(std::string_view names) {
+    std::vector<KeyCode> keys;
+    for_each_word(names, [&](std::string_view word) { keys.push_back(key_of_word(word)); });
+    return keys;
+}
+
+std::vector<ScriptedKey> key_script_named(std::string_view script) {
+    std::vector<ScriptedKey> keys;
+    std::optional<uint64_t> after_ns;
+    for_each_word(script, [&](std::string_view word) {
+        // A lone "@" is the key of that character.
+        if (word.size() > 1 && word[0] == '@') {
+            after_ns = time_of_word(word);
+        } else {
+            keys.push_back({key_of_word(word), after_ns});
+        }
+    });
     return keys;
 }
 

@@ -301,6 +301,7 @@ ComRun Machine::run() {
     run.message = run_.message();
     run.handled_exception = run_.handled_exception();
     run.calls = pc_.calls();
+    run.screen = pc_.screen();
     run.instructions = run_.instructions();
     if (profiler_) run.functions = profiler_->counts(run_.instructions());
     if (options_.debugger) options_.debugger->ended(run);

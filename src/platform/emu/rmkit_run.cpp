@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -19,24 +20,38 @@
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/emu/key_names.h>
 #include <rmkit/platform/host/exit_status.h>
+#include <rmkit/platform/screen/page_text.h>
 
 #include "platform/emu/run_report.h"
+#include "platform/emu/screen_files.h"
 
 namespace {
 
 constexpr char usage[] =
-    "usage: rmkit-run PROGRAM.COM [ARGS...] [--keys \"a b Esc\"] [--stdin FILE] [--log FILE]\n"
+    "usage: rmkit-run PROGRAM.COM [ARGS...] [--keys \"a b Esc\"] [--keys-file FILE]\n"
+    "                 [--stdin FILE] [--console-input TEXT] [--log FILE]\n"
+    "                 [--screen FILE] [--screen-png FILE] [--screens DIR]\n"
     "                 [--count] [--symbols FILE.elf] [--limit INSTRUCTIONS]\n"
-    "                 [--expect-output FILE] [--expect-status N] [--status-file FILE]\n"
+    "                 [--expect-output FILE] [--expect-screen FILE] [--expect-status N]\n"
+    "                 [--status-file FILE]\n"
     "Runs a DOS .COM program on a 16-bit CPU emulator inside rmkit's simulated PC.\n"
     "  ARGS          the program's command line (an argument starting with -- after --)\n"
     "  --keys        keys typed one each time the program waits for a key: single\n"
     "                characters and Esc Enter Tab Backspace Space F1-F10 Up Down Left\n"
-    "                Right Home End PgUp PgDn Ins Del\n"
+    "                Right Home End PgUp PgDn Ins Del; after a time such as @2s or\n"
+    "                @250ms, the keys are typed at that time of the program's instead\n"
+    "  --keys-file FILE  the same from a file, words on any number of lines\n"
     "  --stdin FILE  standard input redirected from FILE (- for this one's); without\n"
-    "                it the console, at which nothing is typed\n"
+    "                it the console\n"
+    "  --console-input TEXT  lines typed at the console, each ended by \\r (\\n, \\t,\n"
+    "                \\\\ and \\xHH too), for programs that read lines from it\n"
     "  --log FILE    writes the log of the program's platform calls to FILE (- for\n"
     "                standard error)\n"
+    "  --screen FILE writes the text screen as the run left it: 25 lines, code page\n"
+    "                437 as UTF-8, trailing blanks dropped\n"
+    "  --screen-png FILE  the same as a picture, in the PC's font and colours\n"
+    "  --screens DIR writes DIR/screen-01.png on, one each time the program waits\n"
+    "                for a key\n"
     "  --symbols FILE.elf\n"
     "                the ELF image the program was copied from, when it is not\n"
     "                PROGRAM.elf next to it: a fault is told with its function and\n"
@@ -45,9 +60,10 @@ constexpr char usage[] =
     "  --count       prints the instructions run, per function too when the ELF image\n"
     "                is there, on standard error\n"
     "  --limit N     ends the run as past its limit after N instructions\n"
-    "  --expect-output FILE, --expect-status N\n"
-    "                a test: exits with 0 when standard output holds FILE's bytes and\n"
-    "                the program ends through DOS with status N, with 1 and a line\n"
+    "  --expect-output FILE, --expect-screen FILE, --expect-status N\n"
+    "                a test: exits with 0 when standard output holds FILE's bytes,\n"
+    "                the screen's text (as --screen writes it) is FILE's and the\n"
+    "                program ends through DOS with status N, with 1 and a line\n"
     "                saying what differs otherwise\n"
     "  --status-file FILE\n"
     "                writes how the run ended to FILE: \"program N\" when it ended\n"
@@ -63,9 +79,14 @@ constexpr char usage[] =
 struct Arguments {
     std::filesystem::path program;
     std::string command_line;
-    std::vector<rmkit::KeyCode> keys;
+    std::vector<rmkit::emu::ScriptedKey> keys;
     std::optional<std::string> stdin_path;
+    std::vector<std::string> console_lines;
     std::optional<std::string> log_path;
+    std::optional<std::string> screen_path;
+    std::optional<std::string> screen_png_path;
+    std::optional<std::filesystem::path> screens_dir;
+    std::optional<std::string> expected_screen;
     bool count = false;
     std::optional<std::filesystem::path> symbols;
     std::optional<uint64_t> limit;
@@ -88,6 +109,86 @@ std::optional<uint64_t> number_of(const std::string& word, uint64_t max) {
     return value;
 }
 
+// A file's bytes (- for standard input's); one that cannot be read ends
+// rmkit-run before the program runs.
+std::string file_bytes(const std::string& path) {
+    const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    char block[65536];
+    ssize_t got = descriptor < 0 ? -1 : 0;
+    while (descriptor >= 0 && (got = read(descriptor, block, sizeof block)) != 0) {
+        if (got < 0 && errno != EINTR) break;
+        if (got > 0) bytes.append(block, static_cast<size_t>(got));
+    }
+    if (got < 0) {
+        fprintf(stderr, "rmkit-run: cannot read %s: %s\n", path.c_str(), strerror(errno));
+        exit(rmkit::emu::status_refused);
+    }
+    if (descriptor != STDIN_FILENO) close(descriptor);
+    return bytes;
+}
+
+#ifdef RMKIT_RUN_PICTURES
+constexpr bool pictures_drawn = true;
+#else
+constexpr bool pictures_drawn = false;
+#endif
+
+void add_keys(Arguments& arguments, const std::string& script) {
+    try {
+        const std::vector<rmkit::emu::ScriptedKey> keys = rmkit::emu::key_script_named(script);
+        arguments.keys.insert(arguments.keys.end(), keys.begin(), keys.end());
+    } catch (const std::invalid_argument& error) {
+        wrong(error.what());
+    }
+}
+
+// The text with \r, \n, \t, \\ and \xHH made the bytes they stand for.
+std::string unescaped(const std::string& text) {
+    std::string bytes;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            bytes += text[at];
+            continue;
+        }
+        if (++at == text.size()) throw std::invalid_argument("a \\ ends the text");
+        switch (text[at]) {
+        case 'r': bytes += '\r'; break;
+        case 'n': bytes += '\n'; break;
+        case 't': bytes += '\t'; break;
+        case '\\': bytes += '\\'; break;
+        case 'x': {
+            unsigned value = 0;
+            const char* from = text.data() + at + 1;
+            const char* end = text.data() + std::min(text.size(), at + 3);
+            const auto [stop, error] = std::from_chars(from, end, value, 16);
+            if (error != std::errc{} || stop != end || end - from != 2)
+                throw std::invalid_argument("\\x takes two hexadecimal digits");
+            bytes += static_cast<char>(value);
+            at += 2;
+            break;
+        }
+        default:
+            throw std::invalid_argument(std::string("no escape \\") + text[at]);
+        }
+    }
+    return bytes;
+}
+
+// Typed text as the lines Enter ends (CR, or LF, or CR LF as one).
+std::vector<std::string> console_lines(const std::string& typed) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = 0; at < typed.size(); ++at) {
+        if (typed[at] != '\r' && typed[at] != '\n') continue;
+        lines.push_back(typed.substr(from, at - from));
+        if (typed[at] == '\r' && at + 1 < typed.size() && typed[at + 1] == '\n') ++at;
+        from = at + 1;
+    }
+    if (from < typed.size()) throw std::invalid_argument("the text after the last line end is never entered (end it with \\r)");
+    return lines;
+}
+
 Arguments parse(int argc, char** argv) {
     Arguments arguments;
     bool options_done = false;
@@ -104,17 +205,31 @@ Arguments parse(int argc, char** argv) {
             } else if (word == "--help") {
                 fputs(usage, stdout);
                 exit(0);
-            } else if (word == "--keys") {
-                try {
-                    const std::vector<rmkit::KeyCode> keys = rmkit::emu::keys_named(value());
-                    arguments.keys.insert(arguments.keys.end(), keys.begin(), keys.end());
-                } catch (const std::invalid_argument& error) {
-                    wrong(error.what());
-                }
+            } else if (word == "--keys" || word == "--keys-file") {
+                const std::string given = value();
+                add_keys(arguments, word == "--keys" ? given : file_bytes(given));
             } else if (word == "--stdin") {
                 arguments.stdin_path = value();
+            } else if (word == "--console-input") {
+                try {
+                    const std::vector<std::string> lines = console_lines(unescaped(value()));
+                    arguments.console_lines.insert(arguments.console_lines.end(), lines.begin(), lines.end());
+                } catch (const std::invalid_argument& error) {
+                    wrong(std::string("--console-input: ") + error.what());
+                }
             } else if (word == "--log") {
                 arguments.log_path = value();
+            } else if (word == "--screen") {
+                arguments.screen_path = value();
+            } else if (word == "--screen-png" || word == "--screens") {
+                if (!pictures_drawn) wrong(word + " needs rmkit-run built with libpng (Debian: libpng-dev)");
+                if (word == "--screens") {
+                    arguments.screens_dir = value();
+                } else {
+                    arguments.screen_png_path = value();
+                }
+            } else if (word == "--expect-screen") {
+                arguments.expected_screen = value();
             } else if (word == "--count") {
                 arguments.count = true;
             } else if (word == "--symbols") {
@@ -143,29 +258,12 @@ Arguments parse(int argc, char** argv) {
         }
     }
     if (!have_program) wrong("no program given");
+    if (arguments.stdin_path && !arguments.console_lines.empty())
+        wrong("--stdin and --console-input both give standard input");
     if (arguments.command_line.size() > rmkit::command_tail_max)
         wrong("a command line of more than " + std::to_string(rmkit::command_tail_max) +
               " bytes, which DOS never passes");
     return arguments;
-}
-
-// A file's bytes (- for standard input's); one that cannot be read ends
-// rmkit-run before the program runs.
-std::string file_bytes(const std::string& path) {
-    const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string bytes;
-    char block[65536];
-    ssize_t got = descriptor < 0 ? -1 : 0;
-    while (descriptor >= 0 && (got = read(descriptor, block, sizeof block)) != 0) {
-        if (got < 0 && errno != EINTR) break;
-        if (got > 0) bytes.append(block, static_cast<size_t>(got));
-    }
-    if (got < 0) {
-        fprintf(stderr, "rmkit-run: cannot read %s: %s\n", path.c_str(), strerror(errno));
-        exit(rmkit::emu::status_refused);
-    }
-    if (descriptor != STDIN_FILENO) close(descriptor);
-    return bytes;
 }
 
 [[noreturn]] void cannot_write(const std::string& what) {
@@ -202,6 +300,7 @@ void report_counts(const rmkit::emu::ComRun& run) {
 // each when wrong.
 std::vector<std::string> differences(const Arguments& arguments,
                                      const std::optional<std::string>& expected_output,
+                                     const std::optional<std::string>& expected_screen,
                                      const rmkit::emu::ComRun& run) {
     std::vector<std::string> found;
     if (arguments.expected_status) {
@@ -212,6 +311,11 @@ std::vector<std::string> differences(const Arguments& arguments,
         if (auto wrong_output =
                 rmkit::emu::detail::output_difference(run.out, *expected_output, *arguments.expected_output))
             found.push_back(*wrong_output);
+    }
+    if (expected_screen) {
+        if (std::optional<std::string> wrong_screen =
+                rmkit::screen::page_difference(rmkit::screen::page_text(run.screen), *expected_screen))
+            found.push_back(*wrong_screen + " (" + *arguments.expected_screen + ")");
     }
     return found;
 }
@@ -235,10 +339,31 @@ int main(int argc, char** argv) {
     rmkit::sim::SimConfig config;
     config.command_line = arguments.command_line;
     rmkit::sim::SimPc pc{config};
-    for (const rmkit::KeyCode key : arguments.keys) pc.type_when_waited(key);
+    const uint64_t start_ns = pc.now_ns();
+    for (const rmkit::emu::ScriptedKey& key : arguments.keys) {
+        if (key.after_ns) {
+            pc.type_at(start_ns + *key.after_ns, key.key);
+        } else {
+            pc.type_when_waited(key.key);
+        }
+    }
+    for (const std::string& line : arguments.console_lines) pc.console_input(line);
     if (arguments.stdin_path) pc.redirected_input(file_bytes(*arguments.stdin_path));
     const std::optional<std::string> expected_output =
         arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output)} : std::nullopt;
+    const std::optional<std::string> expected_screen =
+        arguments.expected_screen ? std::optional{file_bytes(*arguments.expected_screen)} : std::nullopt;
+    std::optional<rmkit::emu::ScreenFiles> screen_files;
+    try {
+        screen_files.emplace(arguments.screen_png_path || arguments.screens_dir);
+        if (arguments.screens_dir) {
+            std::filesystem::create_directories(*arguments.screens_dir);
+            pc.on_wait([&] { screen_files->write_next_picture(pc.screen(), *arguments.screens_dir); });
+        }
+    } catch (const std::exception& error) {
+        fprintf(stderr, "rmkit-run: %s\n", error.what());
+        return rmkit::emu::status_refused;
+    }
     const bool log_to_stderr = arguments.log_path == "-";
     std::ofstream log;
     if (arguments.log_path && !log_to_stderr) log = opened(*arguments.log_path);
@@ -291,6 +416,13 @@ int main(int argc, char** argv) {
             close_written(log, *arguments.log_path);
         }
     }
+    try {
+        if (arguments.screen_path) screen_files->write_text(run.screen, *arguments.screen_path);
+        if (arguments.screen_png_path) screen_files->write_picture(run.screen, *arguments.screen_png_path);
+    } catch (const std::exception& error) {
+        own_line(error.what());
+        return rmkit::host::exit_write_error;
+    }
     if (arguments.count) {
         if (line_open) fputc('\n', stderr);
         line_open = false;
@@ -300,8 +432,8 @@ int main(int argc, char** argv) {
         status_file << rmkit::emu::detail::ending_line(run) << '\n';
         close_written(status_file, *arguments.status_file);
     }
-    if (arguments.expected_output || arguments.expected_status) {
-        const std::vector<std::string> wrong_run = differences(arguments, expected_output, run);
+    if (arguments.expected_output || arguments.expected_screen || arguments.expected_status) {
+        const std::vector<std::string> wrong_run = differences(arguments, expected_output, expected_screen, run);
         for (const std::string& difference : wrong_run) own_line(program + difference);
         return wrong_run.empty() ? 0 : 1;
     }

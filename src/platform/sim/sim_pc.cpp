@@ -127,23 +127,32 @@ bool SimPc::key_ready() {
     log(Op::key_ready, {}, ready ? 1 : 0);
     if (ready) {
         empty_polls_ = 0;
-        return true;
+    } else {
+        found_no_key();
     }
+    return ready;
+}
+
+// The second empty look in a row is a wait: the waited key is typed after
+// it has been answered, so a program that first drains the queue keeps it.
+void SimPc::found_no_key() {
     if (empty_polls_++ == 0) empty_since_ns_ = clock_.now_ns();
+    if (empty_polls_ == 2 && on_wait_) on_wait_();
     if (empty_polls_ >= 2) {
         if (const std::optional<KeyCode> key = script_.take_waited()) {
             keys_.push(*key);
             empty_polls_ = 0;
-            return false;
+            return;
         }
     }
     if (script_.empty() && clock_.now_ns() - empty_since_ns_ >= config_.key_wait_limit_ns) stall();
-    return false;
 }
 
 KeyCode SimPc::key_read() {
     begin(Op::key_read, config_.costs.bios_call_ns);
+    empty_polls_ = 0;
     if (keys_.empty()) {
+        if (on_wait_) on_wait_();
         // The BIOS waits: the waiting program gets its waited key, or time
         // runs on to the next timed key.
         if (const std::optional<KeyCode> key = script_.take_waited()) {

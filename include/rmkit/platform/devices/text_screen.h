@@ -33,6 +33,14 @@ public:
     // Kept as given, unchecked, like the cursor bytes of the BIOS data area.
     void set_cursor(uint8_t row, uint8_t column);
 
+    // INT 10h function 01h: the cursor's first and last scan line (CH, CL);
+    // bit 5 of the first hides it.
+    void set_cursor_shape(uint8_t start, uint8_t end);
+
+    // A cell written as video memory or INT 10h functions 09h/0Ah write it;
+    // one off the page is not written.
+    void set_cell(uint8_t row, uint8_t column, Cell cell);
+
     // The BIOS scroll: moves the window's rows up by `lines`, blanking the
     // rows that open at its bottom with `attribute`; 0 lines, or as many as
     // the window has, blanks it. Clipped to the page.
@@ -42,6 +50,13 @@ public:
     uint8_t cursor_row() const { return cursor_row_; }
     uint8_t cursor_column() const { return cursor_column_; }
     uint8_t rows() const { return rows_; }
+    uint8_t cursor_start() const { return cursor_start_ & cursor_line_mask; }
+    uint8_t cursor_end() const { return cursor_end_ & cursor_line_mask; }
+    bool cursor_shown() const { return (cursor_start_ & cursor_hidden) == 0; }
+    uint16_t cursor_shape() const { return static_cast<uint16_t>(cursor_start_ << 8 | cursor_end_); }
+
+    static constexpr uint8_t cursor_hidden = 0x20;
+    static constexpr uint8_t cursor_line_mask = 0x1F;
 
 private:
     Cell& at(uint8_t row, uint8_t column);
@@ -51,6 +66,8 @@ private:
     std::vector<Cell> cells_;
     uint8_t cursor_row_ = 0;
     uint8_t cursor_column_ = 0;
+    uint8_t cursor_start_ = 0x06;   // the colour adapter's underline, lines 6-7
+    uint8_t cursor_end_ = 0x07;
 };
 
 }  // namespace rmkit::devices

@@ -50,6 +50,9 @@ public:
     void redirected_input(std::string bytes,
                           hosted::InputText text = hosted::InputText::unchanged);
     void set_flags(uint16_t flags) { flags_ = flags; }
+    // Called each time the program is found waiting for a key, before the
+    // key it waits for is typed (a front-end draws the screen then).
+    void on_wait(std::function<void()> observer) { on_wait_ = std::move(observer); }
 
     // --- Record ---
     // Bytes of char_out and of handle_write on handles 1 and 2, in order.
@@ -104,6 +107,7 @@ private:
     void log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at = 0);
     uint32_t show(std::string_view bytes);
     [[noreturn]] void stall();
+    void found_no_key();
 
     SimConfig config_;
     devices::VirtualClock clock_;
@@ -120,6 +124,7 @@ private:
     bool stalled_ = false;
     uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began
+    std::function<void()> on_wait_;
 };
 
 // How a run on the simulated PC ended.
