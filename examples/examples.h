@@ -2,6 +2,8 @@
 // the host and as DOS .COM programs; each platform supplies a small main.
 #pragma once
 
+#include <stdint.h>
+
 // Date, time and tick count, updated as they change until a key is pressed.
 void clock_main();
 
@@ -13,5 +15,10 @@ void keys_main();
 [[noreturn]] void args_main();
 
 // Each line of standard input with its number: "3: text", or "3> text" for
-// one cut to fit.
+// one cut to fit (its first lines_kept bytes; the rest of it is dropped). A
+// failing read of standard input ends it with one line on standard error
+// and lines_read_error, a line past number 4,294,967,295 with lines_too_many.
 void lines_main();
+inline constexpr uint16_t lines_kept = 79;
+inline constexpr uint8_t lines_too_many = 65;
+inline constexpr uint8_t lines_read_error = 66;

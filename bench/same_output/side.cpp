@@ -16,17 +16,33 @@ namespace {
 constexpr std::size_t text_room = 16;
 constexpr std::uint32_t pattern_multiplier = 2654435761u;   // spreads offsets over all byte values
 
-// Services a revision's port may lack. The dump reaches none of them, so
-// where the port has one a call is a fault.
+// Services a revision's port may lack, one layer each. The dump reaches
+// none of them, so where the port has one a call is a fault.
 template <typename Port>
-class LaterServices : public Port {};
+class LaterTail : public Port {};
 
 template <typename Port>
     requires requires(Port& port) { port.command_tail(); }
-class LaterServices<Port> : public Port {
+class LaterTail<Port> : public Port {
 public:
     auto command_tail() -> decltype(std::declval<Port&>().command_tail()) override { std::abort(); }
 };
+
+template <typename Port>
+class LaterCheckedRead : public Port {};
+
+template <typename Port>
+    requires requires(Port& port) { port.handle_read_checked(0, nullptr, 0); }
+class LaterCheckedRead<Port> : public Port {
+public:
+    auto handle_read_checked(std::uint16_t, void*, std::uint16_t)
+        -> decltype(std::declval<Port&>().handle_read_checked(0, nullptr, 0)) override {
+        std::abort();
+    }
+};
+
+template <typename Port>
+using LaterServices = LaterCheckedRead<LaterTail<Port>>;
 
 // The screen blank with the parameters a revision's port gives it (four
 // window bytes before they became one ScreenWindow). The dump never blanks.

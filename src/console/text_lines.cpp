@@ -8,18 +8,23 @@ namespace rmkit {
 namespace {
 
 // Moves the bytes not yet handed out to the front and reads after them; false
-// when the read brings nothing (the end of input, which stays the end).
+// when the read brings nothing: the end of input, or a failure, which stays.
 bool read_more(TextLineReader& reader) {
-    if (reader.at_end) return false;
+    if (reader.at_end || reader.error != 0) return false;
     uint16_t kept = 0;
     for (uint16_t at = reader.start; at < reader.count; ++at) reader.held[kept++] = reader.held[at];
     reader.start = 0;
     reader.count = kept;
-    const uint16_t got = platform().handle_read(stdin_handle, reader.held + kept,
-                                                static_cast<uint16_t>(TextLineReader::capacity - kept));
-    reader.count = static_cast<uint16_t>(kept + got);
-    reader.at_end = got == 0;
-    return got != 0;
+    const DosResult got = platform().handle_read_checked(
+        stdin_handle, reader.held + kept, static_cast<uint16_t>(reader.capacity - kept));
+    if (got.failed) {
+        // DOS gives no error code 0; should one come, it is still a failure.
+        reader.error = got.value != 0 ? got.value : dos_error_general_failure;
+        return false;
+    }
+    reader.count = static_cast<uint16_t>(kept + got.value);
+    reader.at_end = got.value == 0;
+    return got.value != 0;
 }
 
 // Whether a CR at the reader's start is the first of a CR LF, reading its
@@ -55,6 +60,7 @@ TextLine con_read_text_line(TextLineReader& reader, char* storage, uint16_t size
         }
     }
     if (size != 0) storage[length] = 0;
+    if (!any && reader.error != 0) return TextLine{0, TextLineEnd::read_error};
     if (!any) return TextLine{0, TextLineEnd::end_of_input};
     return TextLine{length, cut ? TextLineEnd::cut : TextLineEnd::line};
 }

@@ -25,6 +25,16 @@ uint16_t read_from(uint16_t handle, uint16_t count) {
     return platform().handle_read(handle, bytes, count);
 }
 
+// A checked read's result as one word: the count or DOS's error code, and
+// bit 15 for the carry flag. The counts and codes here never reach it.
+constexpr uint16_t carry_shown = 0x8000;
+
+uint16_t checked_read_from(uint16_t handle, uint16_t count) {
+    char bytes[read_room];
+    const rmkit::DosResult result = platform().handle_read_checked(handle, bytes, count);
+    return static_cast<uint16_t>(result.value | (result.failed ? carry_shown : 0));
+}
+
 // A write gives no result: the case checks what the streams received.
 uint16_t write_to(uint16_t handle, const char* text, uint16_t count) {
     platform().handle_write(handle, text, count);
@@ -50,8 +60,14 @@ const ServiceCase service_cases[] = {
      rmkit::dos_error_invalid_handle, "", ""},
     {"handle_read FFFFh", [] { return read_from(no_handle, read_room); }, true,
      rmkit::dos_error_invalid_handle, "", ""},
-    // Before the line reads, which would miss any byte this took.
+    {"handle_read_checked 5, not open", [] { return checked_read_from(free_handle, read_room); },
+     true, carry_shown | rmkit::dos_error_invalid_handle, "", ""},
+    {"handle_read_checked FFFFh", [] { return checked_read_from(no_handle, read_room); }, true,
+     carry_shown | rmkit::dos_error_invalid_handle, "", ""},
+    // Before the line reads, which would miss any byte these took.
     {"handle_read 0 count 0", [] { return read_from(rmkit::stdin_handle, 0); }, true, 0, "", ""},
+    {"handle_read_checked 0 count 0", [] { return checked_read_from(rmkit::stdin_handle, 0); },
+     true, 0, "", ""},
     {"handle_write 1 ab", [] { return write_to(rmkit::stdout_handle, "ab", 2); }, false, 0,
      "ab", ""},
     {"handle_write 1 count 0", [] { return write_to(rmkit::stdout_handle, "lost", 0); }, false,

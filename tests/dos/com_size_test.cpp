@@ -23,7 +23,7 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 556},  {"one_text", "ONETEXT.COM", 690}, {"pager", "PAGER.COM", 2279},
-    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1447},      {"selftest", "SELFTEST.COM", 10871},
+    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1447},      {"selftest", "SELFTEST.COM", 11207},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -127,6 +127,27 @@ TEST(EmuLines, SameBytesAsTheSimulatedPc) {
     EXPECT_EQ(run.out.rfind("1: one\r\n2: two\r\n3> xxx", 0), 0u) << run.out;
 }
 
+// A standard input that fails after its lines: the lines, then one line on
+// standard error with DOS's code and the filter's own status, as the source
+// gives them on the simulated PC.
+TEST(EmuLines, ReadErrorEndsWithOneLineAndItsStatus) {
+    const std::string file = "one\r\ntwo";
+    sim::SimPc source;
+    source.redirected_input(file);
+    source.input_fails(dos_error_read_fault);
+    const sim::RunResult ran = sim::run_program(source, lines_main);
+    sim::SimPc pc;
+    pc.redirected_input(file);
+    pc.input_fails(dos_error_read_fault);
+    const ComRun run = run_program("LINES.COM", pc);
+    EXPECT_EQ(run.out, "1: one\r\n2: two\r\n");
+    EXPECT_EQ(run.err, "lines: cannot read standard input: DOS error 30\r\n");
+    EXPECT_EQ(run.exit_status, lines_read_error);
+    EXPECT_EQ(ran.exit_status, lines_read_error);
+    EXPECT_EQ(run.out, source.handle_output(stdout_handle));
+    EXPECT_EQ(run.err, source.handle_output(stderr_handle));
+}
+
 struct LastKey {
     const char* name;
     KeyCode key;

@@ -18,6 +18,7 @@
 #include <rmkit/platform/devices/virtual_clock.h>
 #include <rmkit/platform/pc_map.h>
 #include "common/case_name.h"
+#include "common/dos_result.h"
 #include "common/test_time.h"
 #include "host/fake_os.h"
 
@@ -346,6 +347,23 @@ INSTANTIATE_TEST_SUITE_P(Sources, HostInput,
                                            InputCase{"character_device", S_IFCHR, 4},
                                            InputCase{"regular_file", S_IFREG, 6}),
                          rmkit::testing::case_name);
+
+// A failing read of standard input: the checked read says it failed, with
+// DOS's code, and the plain read gives that code where the count would be,
+// as DOS's AX does.
+TEST(HostPort, ReadErrorIsDosCodeWithOrWithoutTheFlag) {
+    FakeOs os = scripted_os(false);
+    os.file_type = S_IFREG;
+    os.reads = {Step::fail(EISDIR), Step::fail(EIO)};
+    HostPort port(os, false);
+    char bytes[8];
+    EXPECT_EQ(port.handle_read_checked(stdin_handle, bytes, sizeof bytes),
+              DosResult::error(dos_error_access_denied));
+    EXPECT_EQ(port.handle_read(stdin_handle, bytes, sizeof bytes), dos_error_read_fault);
+    EXPECT_EQ(port.handle_read_checked(stdin_handle, bytes, sizeof bytes), DosResult::success(0));
+    EXPECT_EQ(port.handle_read_checked(5, bytes, sizeof bytes),
+              DosResult::error(dos_error_invalid_handle));
+}
 
 }  // namespace
 }  // namespace rmkit::host

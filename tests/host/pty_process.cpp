@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -350,6 +351,32 @@ DetachedRun run_with_input(const std::string& program, const InputRunOptions& op
     run.err = read_to_end(err_pipe[0]);
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
+    return run;
+}
+
+DetachedRun run_on_file(const std::string& program, const std::string& input, int input_flags,
+                        int limit_ms) {
+    const int out_file = ::memfd_create("rmkit-test-output", MFD_CLOEXEC);
+    int err_pipe[2];
+    ::pipe2(err_pipe, O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        const int in_fd = ::open(input.c_str(), input_flags);
+        if (in_fd < 0) ::_exit(127);
+        ::dup2(in_fd, STDIN_FILENO);
+        ::dup2(out_file, STDOUT_FILENO);
+        ::dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(program);
+    }
+    ::close(err_pipe[1]);
+    DetachedRun run;
+    run.status = reap(pid, now_ms() + limit_ms);
+    run.err = read_to_end(err_pipe[0]);
+    ::close(err_pipe[0]);
+    ::lseek(out_file, 0, SEEK_SET);
+    run.out = read_to_end(out_file);
+    ::close(out_file);
     return run;
 }
 

@@ -106,4 +106,10 @@ struct InputRunOptions {
 DetachedRun run_with_input(const std::string& program, const InputRunOptions& options,
                            int limit_ms = 10'000);
 
+// Runs a program with no controlling terminal, its standard input the file
+// at `input` opened with `input_flags` (O_WRONLY: a descriptor it cannot
+// read), its standard output a file, read back once it has ended.
+DetachedRun run_on_file(const std::string& program, const std::string& input, int input_flags,
+                        int limit_ms = 10'000);
+
 }  // namespace rmkit::host::testing

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/case_name.h"
+#include "common/dos_result.h"
 #include "host/fake_os.h"
 
 namespace rmkit::host {
@@ -26,14 +27,21 @@ constexpr int stdin_fd = 0;
 
 // One read of `count` bytes; the text is what was stored.
 struct Read {
-    uint16_t result;
+    DosResult result;
     std::string stored;
+    bool operator==(const Read&) const = default;
 };
+void PrintTo(const Read& read, std::ostream* out) {
+    PrintTo(read.result, out);
+    *out << " \"" << read.stored << '"';
+}
+
+constexpr DosResult bytes(uint16_t count) { return DosResult::success(count); }
 
 Read read_once(StdinReader& reader, uint16_t count) {
     std::string storage(count, '\0');
-    const uint16_t result = reader.read(reinterpret_cast<uint8_t*>(storage.data()), count);
-    storage.resize(result);
+    const DosResult result = reader.read(reinterpret_cast<uint8_t*>(storage.data()), count);
+    storage.resize(result.failed ? 0 : result.value);
     return {result, storage};
 }
 
@@ -42,7 +50,7 @@ TEST(StdinReaderTerminal, LineArrivesWithCrLf) {
     os.reads.push_back(Step{"abc\n"});
     StdinReader reader(os, stdin_fd, Source::terminal);
     const Read got = read_once(reader, 10);
-    EXPECT_EQ(got.result, 5);
+    EXPECT_EQ(got.result, bytes(5));
     EXPECT_EQ(got.stored, "abc\r\n");
 }
 
@@ -71,7 +79,7 @@ TEST(StdinReaderTerminal, EndOfInputWithoutNewlineIsKeptAsTyped) {
     os.reads.push_back(Step{"ab"});   // Ctrl-D after "ab"
     StdinReader reader(os, stdin_fd, Source::terminal);
     EXPECT_EQ(read_once(reader, 10).stored, "ab");
-    EXPECT_EQ(read_once(reader, 10).result, 0);
+    EXPECT_EQ(read_once(reader, 10).result, bytes(0));
 }
 
 TEST(StdinReaderFile, TakesCountBytesAcrossLinesAndShortReads) {
@@ -81,14 +89,14 @@ TEST(StdinReaderFile, TakesCountBytesAcrossLinesAndShortReads) {
     StdinReader reader(os, stdin_fd, Source::file);
     EXPECT_EQ(read_once(reader, 8).stored, "one\r\ntwo");
     EXPECT_EQ(read_once(reader, 100).stored, "\r\nthree");
-    EXPECT_EQ(read_once(reader, 100).result, 0);
+    EXPECT_EQ(read_once(reader, 100).result, bytes(0));
 }
 
 TEST(StdinReaderTerminal, CountZeroWaitsForNoLine) {
     FakeOs os;
     os.reads.push_back(Step{"kept\n"});
     StdinReader reader(os, stdin_fd, Source::terminal);
-    EXPECT_EQ(read_once(reader, 0).result, 0);
+    EXPECT_EQ(read_once(reader, 0).result, bytes(0));
     EXPECT_EQ(os.reads.size(), 1u) << "nothing read";
     EXPECT_EQ(read_once(reader, 10).stored, "kept\r\n");
 }
@@ -181,30 +189,44 @@ struct FailureCase {
     const char* name;
     Source source;
     std::vector<Step> reads;
-    Read expected;
+    std::vector<Read> expected;   // two reads of 10 bytes
 };
 
+constexpr DosResult access_denied = DosResult::error(dos_error_access_denied);
+constexpr DosResult read_fault = DosResult::error(dos_error_read_fault);
+
 const FailureCase failure_cases[] = {
-    {"terminal_error", Source::terminal, {Step::fail(EIO)}, {0, ""}},
-    {"file_error", Source::file, {Step::fail(EBADF)}, {0, ""}},
-    {"file_error_after_bytes", Source::file, {Step{"ab"}, Step::fail(EIO)}, {2, "ab"}},
-    {"device_error", Source::device, {Step::fail(EIO)}, {0, ""}},
-    {"terminal_interrupted", Source::terminal, {Step::fail(EINTR), Step{"x\n"}}, {3, "x\r\n"}},
-    {"file_interrupted", Source::file, {Step::fail(EINTR), Step{"xy"}}, {2, "xy"}},
-    {"device_interrupted", Source::device, {Step::fail(EINTR), Step{"xy"}}, {2, "xy"}},
-    {"end_of_file", Source::file, {}, {0, ""}},
-    {"end_of_pipe", Source::device, {}, {0, ""}},
+    {"terminal_error", Source::terminal, {Step::fail(EIO)}, {{read_fault, ""}, {bytes(0), ""}}},
+    {"file_not_open_for_reading", Source::file, {Step::fail(EBADF)},
+     {{access_denied, ""}, {bytes(0), ""}}},
+    {"directory", Source::file, {Step::fail(EISDIR), Step::fail(EISDIR)},
+     {{access_denied, ""}, {access_denied, ""}}},
+    {"file_error_after_bytes", Source::file, {Step{"ab"}, Step::fail(EIO), Step{"cd"}},
+     {{bytes(2), "ab"}, {read_fault, ""}}},
+    {"device_error", Source::device, {Step::fail(EIO), Step{"xy"}},
+     {{read_fault, ""}, {bytes(2), "xy"}}},
+    {"unknown_error", Source::device, {Step::fail(ENOMEDIUM)},
+     {{DosResult::error(dos_error_general_failure), ""}, {bytes(0), ""}}},
+    {"terminal_interrupted", Source::terminal, {Step::fail(EINTR), Step{"x\n"}},
+     {{bytes(3), "x\r\n"}, {bytes(0), ""}}},
+    {"file_interrupted", Source::file, {Step::fail(EINTR), Step{"xy"}}, {{bytes(2), "xy"}, {bytes(0), ""}}},
+    {"device_interrupted", Source::device, {Step::fail(EINTR), Step{"xy"}},
+     {{bytes(2), "xy"}, {bytes(0), ""}}},
+    {"end_of_file", Source::file, {}, {{bytes(0), ""}, {bytes(0), ""}}},
+    {"end_of_pipe", Source::device, {}, {{bytes(0), ""}, {bytes(0), ""}}},
 };
 
 class StdinReaderFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(StdinReaderFailure, ErrorsGiveNoBytesAndInterruptionsAreRetried) {
+// An error is DOS's code for it, given once, after any bytes that came
+// before it in the same read; an interrupted read is made again.
+TEST_P(StdinReaderFailure, ErrorsAreDosCodesAndInterruptionsAreRetried) {
     FakeOs os;
     os.reads.assign(GetParam().reads.begin(), GetParam().reads.end());
     StdinReader reader(os, stdin_fd, GetParam().source);
-    const Read got = read_once(reader, 10);
-    EXPECT_EQ(got.result, GetParam().expected.result);
-    EXPECT_EQ(got.stored, GetParam().expected.stored);
+    std::vector<Read> got;
+    for (size_t read = 0; read < GetParam().expected.size(); ++read) got.push_back(read_once(reader, 10));
+    EXPECT_EQ(got, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, StdinReaderFailure, ::testing::ValuesIn(failure_cases),

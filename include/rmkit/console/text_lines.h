@@ -7,20 +7,31 @@
 
 namespace rmkit {
 
-// The bytes read from standard input and not yet handed out. Zero-initialise
-// one (TextLineReader reader{};) and pass it to every call.
+// The bytes read from standard input and not yet handed out, held in
+// storage the caller lends for as long as it reads:
+//     char held[4096];
+//     TextLineReader reader{held, sizeof held};
+// Each read asks for as many bytes as the storage has room for, so a
+// redirected file comes in blocks of its size; at the console a read takes
+// one typed line (130 bytes hold the longest and its CR LF). The storage
+// holds at least 2 bytes (a CR and the byte after it).
 struct TextLineReader {
-    static constexpr uint16_t capacity = 128;   // a console line and its CR LF
-    char held[capacity];
-    uint16_t start;    // the first held byte not yet handed out
-    uint16_t count;    // held bytes, handed out or not
-    bool at_end;       // a read gave no bytes: standard input has ended
+    constexpr TextLineReader(char* storage, uint16_t size) : held(storage), capacity(size) {}
+
+    char* held;
+    uint16_t capacity;
+    uint16_t start = 0;   // the first held byte not yet handed out
+    uint16_t count = 0;   // held bytes, handed out or not
+    bool at_end = false;  // a read gave no bytes: standard input has ended
+    uint16_t error = 0;   // DOS's code for the read that failed, once one has
 };
 
 enum class TextLineEnd : uint8_t {
     line,          // a whole line (its CR LF or LF, or the end of input, ended it)
     cut,           // a line longer than the storage: its first size - 1 bytes
     end_of_input,  // no line left: nothing stored but the NUL
+    read_error,    // standard input failed (the reader's error says how):
+                   // nothing stored but the NUL, and every later call the same
 };
 
 struct TextLine {
@@ -34,7 +45,8 @@ struct TextLine {
 // stored. A longer line is cut to fit and the rest of it, up to its end, is
 // passed over, so the next call gives the next line. A size of 0 stores
 // nothing. Reads standard input through the DOS read service only when the
-// bytes held do not hold the line's end.
+// bytes held do not hold the line's end. A read that fails ends the line
+// being gathered as the end of input would; the call after gives the error.
 TextLine con_read_text_line(TextLineReader& reader, char* storage, uint16_t size);
 
 }  // namespace rmkit

@@ -40,8 +40,23 @@ inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
 inline constexpr uint16_t stderr_handle = 2;
 
-// What DOS gives for a read on a handle that is not open ("invalid handle").
-inline constexpr uint16_t dos_error_invalid_handle = 6;
+// DOS's error codes, as a failing INT 21h call gives them in AX.
+inline constexpr uint16_t dos_error_access_denied = 5;    // the handle is not open for it
+inline constexpr uint16_t dos_error_invalid_handle = 6;   // the handle is not open at all
+inline constexpr uint16_t dos_error_read_fault = 0x1E;    // the device failed to deliver
+inline constexpr uint16_t dos_error_general_failure = 0x1F;
+
+// What a DOS handle service gives back: with the carry flag clear its result
+// (for a read, the bytes received), with the carry flag set DOS's error
+// code in its place. A 16-bit result alone cannot tell the two apart.
+struct DosResult {
+    uint16_t value;
+    bool failed;
+
+    static constexpr DosResult success(uint16_t value) { return DosResult{value, false}; }
+    static constexpr DosResult error(uint16_t code) { return DosResult{code, true}; }
+    constexpr bool operator==(const DosResult&) const = default;
+};
 
 // The command tail as DOS keeps it at offset 80h of the program segment
 // prefix: its length, then the bytes typed after the program's name (usually
@@ -88,13 +103,17 @@ enum class OutputByte : uint8_t {};
 #define RMKIT_PROVIDED = 0
 #endif
 
-// One operation per PC service. No operation reports failure; results are
-// whatever the service produced.
+// One operation per PC service. Results are whatever the service produced;
+// only handle_read_checked also says whether the service failed.
 class PlatformPort {
 public:
     // DOS INT 21h: fn 02h, 3Fh, 40h, 4Ch
     RMKIT_OPERATION void char_out(uint8_t character) RMKIT_PROVIDED;
     RMKIT_OPERATION uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) RMKIT_PROVIDED;
+    // fn 3Fh with its carry flag: the bytes received, or the error that
+    // handle_read would hand back as if it were a count.
+    RMKIT_OPERATION DosResult handle_read_checked(uint16_t handle, void* storage,
+                                                  uint16_t count) RMKIT_PROVIDED;
     RMKIT_OPERATION void handle_write(uint16_t handle, const void* bytes, uint16_t count) RMKIT_PROVIDED;
     [[noreturn]] RMKIT_OPERATION void terminate(uint8_t exit_code) RMKIT_PROVIDED;
 

@@ -31,6 +31,18 @@ Value far_read(uint16_t segment, uint16_t offset) {
     return value;
 }
 
+// INT 21h fn 3Fh: AX the bytes received or, with the carry flag set, DOS's
+// error code. Inlined, so a caller that takes only AX has no flag to keep.
+[[gnu::always_inline]] inline DosResult dos_read(uint16_t handle, void* storage, uint16_t count) {
+    uint16_t ax = pc::word_of(pc::dos_handle_read);
+    bool carry;
+    asm volatile("int $0x21"
+                 : "+a"(ax), "=@ccc"(carry)
+                 : "b"(handle), "c"(count), "d"(offset_of(storage))
+                 : "memory");
+    return DosResult{ax, carry};
+}
+
 }  // namespace
 
 constinit DosPort dos_port;
@@ -52,12 +64,12 @@ void PlatformPort::char_out(uint8_t character) {
 
 uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    uint16_t ax = pc::word_of(pc::dos_handle_read);
-    asm volatile("int $0x21"
-                 : "+a"(ax)
-                 : "b"(handle), "c"(count), "d"(offset_of(storage))
-                 : "memory", "cc");
-    return ax;
+    return dos_read(handle, storage, count).value;
+}
+
+DosResult PlatformPort::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
+    check_stack();
+    return dos_read(handle, storage, count);
 }
 
 void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {

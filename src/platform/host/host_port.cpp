@@ -138,8 +138,16 @@ void HostPort::write_elsewhere(uint16_t handle, const uint8_t* data, uint16_t co
 }
 
 uint16_t HostPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
+    return read_input(handle, storage, count).value;
+}
+
+DosResult HostPort::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
+    return read_input(handle, storage, count);
+}
+
+DosResult HostPort::read_input(uint16_t handle, void* storage, uint16_t count) {
     // Standard input is the only handle a program starts with that reads.
-    if (handle != stdin_handle) return dos_error_invalid_handle;
+    if (handle != stdin_handle) return DosResult::error(dos_error_invalid_handle);
     flush_output();
     auto* bytes = static_cast<uint8_t*>(storage);
     if (stdin_.is_terminal() && !stdin_.holds_line()) {

@@ -51,6 +51,7 @@ public:
 
     void char_out(uint8_t character) override;
     uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
+    DosResult handle_read_checked(uint16_t handle, void* storage, uint16_t count) override;
     void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
     [[noreturn]] void terminate(uint8_t exit_code) override;
     bool key_ready() override;
@@ -90,6 +91,7 @@ private:
     [[gnu::noinline]] void write_char_in_full(uint8_t character);
     [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
     void flush_output();
+    DosResult read_input(uint16_t handle, void* storage, uint16_t count);
     // End the program when standard output could not be written, for
     // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/host/dos_errors.h"
+
 namespace rmkit::host {
 
 namespace {
@@ -12,17 +14,17 @@ constexpr size_t max_line = 4096;
 constexpr int wait_forever = -1;
 
 // One read, retried after EINTR; on a descriptor set non-blocking, a wait
-// until bytes come (or its end). An error counts as end of input.
-size_t read_once(Os& os, int fd, uint8_t* bytes, size_t count) {
+// until bytes come (or its end). A negative result leaves errno set.
+ssize_t read_once(Os& os, int fd, uint8_t* bytes, size_t count) {
     for (;;) {
         const ssize_t got = os.read(fd, bytes, count);
-        if (got >= 0) return static_cast<size_t>(got);
+        if (got >= 0) return got;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             pollfd entry{fd, POLLIN, 0};
-            if (os.poll(&entry, 1, wait_forever) < 0 && errno != EINTR) return 0;
+            if (os.poll(&entry, 1, wait_forever) < 0 && errno != EINTR) return -1;
             continue;
         }
-        if (errno != EINTR) return 0;
+        if (errno != EINTR) return -1;
     }
 }
 }  // namespace
@@ -35,17 +37,18 @@ StdinReader::Source StdinReader::source_of(Os& os, int fd) {
     return Source::device;
 }
 
-uint16_t StdinReader::read(uint8_t* storage, uint16_t count) {
-    if (count == 0) return 0;   // nothing asked for: no line is waited for either
+DosResult StdinReader::read(uint8_t* storage, uint16_t count) {
+    if (count == 0) return DosResult::success(0);   // nothing asked for: no line is waited for either
+    if (error_ != 0) return failure();
     switch (source_) {
     case Source::terminal:
-        if (!holds_line()) read_line();
-        return static_cast<uint16_t>(hand_over(storage, count));
+        if (!holds_line() && !read_held(max_line) && error_ != 0) return failure();
+        return DosResult::success(static_cast<uint16_t>(hand_over(storage, count)));
     case Source::device:
         // The bytes that have come, as DOS hands over a device's: waiting for
         // the count to fill could wait forever on a pipe whose writer pauses.
-        if (!holds_line()) read_held(count);
-        return static_cast<uint16_t>(hand_over(storage, count));
+        if (!holds_line() && !read_held(count) && error_ != 0) return failure();
+        return DosResult::success(static_cast<uint16_t>(hand_over(storage, count)));
     case Source::file: {
         // A read of a file takes the whole count unless the file ends first;
         // a short read (a signal) is not the end, so keep reading.
@@ -53,17 +56,24 @@ uint16_t StdinReader::read(uint8_t* storage, uint16_t count) {
         while (filled < count && (holds_line() || read_held(count - filled))) {
             filled += hand_over(storage + filled, count - filled);
         }
-        return static_cast<uint16_t>(filled);
+        if (filled == 0 && error_ != 0) return failure();
+        return DosResult::success(static_cast<uint16_t>(filled));
     }
     }
-    return 0;
+    return DosResult::success(0);
 }
 
-void StdinReader::read_line() { read_held(max_line); }
+DosResult StdinReader::failure() {
+    const uint16_t code = dos_error_of(error_);
+    error_ = 0;
+    return DosResult::error(code);
+}
 
 bool StdinReader::read_held(size_t count) {
     held_.resize(count);
-    held_.resize(read_once(os_, fd_, held_.data(), count));
+    const ssize_t got = read_once(os_, fd_, held_.data(), count);
+    if (got < 0) error_ = errno;
+    held_.resize(got < 0 ? 0 : static_cast<size_t>(got));
     taken_ = 0;
     return !held_.empty();
 }

@@ -7,7 +7,9 @@
 // pipe, device or file is Linux text handed over as DOS text (each LF that
 // no CR comes before as CR LF) unless it is to pass unchanged. A descriptor
 // its parent made non-blocking is waited on as a blocking one. A failing
-// read gives 0 bytes.
+// read gives DOS's error code for its errno (dos_errors.h); when bytes came
+// before it in the same read, they are given first and the error at the
+// next read.
 #pragma once
 
 #include <stddef.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <rmkit/platform/hosted/line_feeds.h>
+#include <rmkit/platform/port.h>
 #include "platform/host/os.h"
 
 namespace rmkit::host {
@@ -37,11 +40,11 @@ public:
     // needs no new line.
     bool holds_line() const { return taken_ < held_.size(); }
 
-    uint16_t read(uint8_t* storage, uint16_t count);
+    DosResult read(uint8_t* storage, uint16_t count);
 
 private:
-    void read_line();
     bool read_held(size_t count);
+    DosResult failure();
     size_t hand_over(uint8_t* storage, size_t room);
 
     Os& os_;
@@ -51,6 +54,7 @@ private:
     hosted::LineFeedExpander expander_;
     std::vector<uint8_t> held_;   // read from the descriptor, not handed over yet
     size_t taken_ = 0;
+    int error_ = 0;   // the errno of a failed read not reported yet
 };
 
 }  // namespace rmkit::host

@@ -36,7 +36,10 @@ std::string call_text(const sim::Call& call) {
         text += number;
     }
     if (op.result) {
-        snprintf(number, sizeof number, " -> %04X", static_cast<unsigned>(call.result));
+        const bool failed = call.op == sim::Op::handle_read && (call.result & sim::failed_bit);
+        if (failed) text += " -> failed";
+        snprintf(number, sizeof number, failed ? " %04X" : " -> %04X",
+                 static_cast<unsigned>(call.result & ~sim::failed_bit));
         text += number;
     }
     return text;

@@ -91,20 +91,30 @@ void SimPc::char_out(uint8_t character) {
 }
 
 uint16_t SimPc::handle_read(uint16_t handle, void* storage, uint16_t count) {
+    return read_input(handle, storage, count).value;
+}
+
+DosResult SimPc::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
+    return read_input(handle, storage, count);
+}
+
+// Both reads are one call of the DOS service in the log, as the emulator,
+// which cannot tell which of them a program's code meant, logs it too.
+DosResult SimPc::read_input(uint16_t handle, void* storage, uint16_t count) {
     begin(Op::handle_read, config_.costs.dos_call_ns);
-    if (handle != stdin_handle) {
-        log(Op::handle_read, {handle, count}, dos_error_invalid_handle);
-        return dos_error_invalid_handle;
-    }
-    const std::optional<uint16_t> received = input_.read(static_cast<uint8_t*>(storage), count);
+    const auto logged = [&](DosResult result) {
+        log(Op::handle_read, {handle, count}, result.value | (result.failed ? failed_bit : 0));
+        return result;
+    };
+    if (handle != stdin_handle) return logged(DosResult::error(dos_error_invalid_handle));
+    const std::optional<DosResult> received = input_.read(static_cast<uint8_t*>(storage), count);
     if (!received) {
-        log(Op::handle_read, {handle, count}, 0);
+        logged(DosResult::success(0));
         stall();
     }
     // DOS echoes a typed line on the screen, not on standard output.
     for (const char byte : input_.echoed()) screen_.put(static_cast<uint8_t>(byte));
-    log(Op::handle_read, {handle, count}, *received);
-    return *received;
+    return logged(*received);
 }
 
 void SimPc::handle_write(uint16_t handle, const void* bytes, uint16_t count) {

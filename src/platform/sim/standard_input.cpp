@@ -28,14 +28,16 @@ void StandardInput::redirect(std::string bytes, hosted::InputText text) {
     file_.append(expanded, 0, done.given);
 }
 
-std::optional<uint16_t> StandardInput::read(uint8_t* storage, uint16_t count) {
+std::optional<DosResult> StandardInput::read(uint8_t* storage, uint16_t count) {
     echoed_.clear();
+    if (count == 0) return DosResult::success(0);
     std::string_view source;
     if (redirected_) {
         source = std::string_view(file_).substr(file_at_);
+        if (source.empty() && failure_) return DosResult::error(*failure_);
     } else {
-        if (count == 0) return 0;
         if (pending_.empty()) {
+            if (typed_.empty() && failure_) return DosResult::error(*failure_);
             if (typed_.empty()) return std::nullopt;
             pending_ = std::move(typed_.front());
             typed_.pop_front();
@@ -50,7 +52,7 @@ std::optional<uint16_t> StandardInput::read(uint8_t* storage, uint16_t count) {
     } else {
         pending_.erase(0, taken);
     }
-    return static_cast<uint16_t>(taken);
+    return DosResult::success(static_cast<uint16_t>(taken));
 }
 
 }  // namespace rmkit::sim

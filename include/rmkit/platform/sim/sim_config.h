@@ -32,7 +32,7 @@ inline constexpr uint16_t default_flags = pc::flags_interrupt_enable | pc::flags
 // Virtual time charged per call. A pause costs far more than a port access so
 // that a wait of a second on the CMOS clock takes some ten thousand polls.
 struct SimCosts {
-    uint64_t dos_call_ns = 50 * ns_per_us;    // char_out, handle_read, handle_write, terminate
+    uint64_t dos_call_ns = 50 * ns_per_us;    // char_out, the handle reads, handle_write, terminate
     uint64_t bios_call_ns = 10 * ns_per_us;   // key_ready, key_read, cursor_set, window_blank
     uint64_t port_access_ns = 1 * ns_per_us;  // port_in, port_out
     uint64_t io_pause_ns = 100 * ns_per_us;

@@ -49,6 +49,9 @@ public:
     // program on the host (each LF that no CR comes before as CR LF).
     void redirected_input(std::string bytes,
                           hosted::InputText text = hosted::InputText::unchanged);
+    // Once what standard input was given has been read, every read fails
+    // with DOS's error `code`.
+    void input_fails(uint16_t code) { input_.fail_at_end(code); }
     void set_flags(uint16_t flags) { flags_ = flags; }
     // Called each time the program is found waiting for a key, before the
     // key it waits for is typed (a front-end draws the screen then).
@@ -84,6 +87,7 @@ public:
     // --- PlatformPort ---
     void char_out(uint8_t character) override;
     uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
+    DosResult handle_read_checked(uint16_t handle, void* storage, uint16_t count) override;
     void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
     [[noreturn]] void terminate(uint8_t exit_code) override;
     bool key_ready() override;
@@ -104,6 +108,7 @@ public:
 
 private:
     void begin(Op op, uint64_t cost_ns);
+    DosResult read_input(uint16_t handle, void* storage, uint16_t count);
     void log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at = 0);
     uint32_t show(std::string_view bytes);
     [[noreturn]] void stall();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <rmkit/platform/hosted/line_feeds.h>
+#include <rmkit/platform/port.h>
 
 namespace rmkit::sim {
 
@@ -21,11 +22,15 @@ public:
     // From now on a file; bytes appended to it, as `text` says.
     void redirect(std::string bytes, hosted::InputText text);
 
+    // Once the lines or bytes given so far are taken, every read fails with
+    // DOS's error `code` (a disk that fails, a handle not open for reading).
+    void fail_at_end(uint16_t code) { failure_ = code; }
+
     // Up to `count` bytes into `storage`: at the console the rest of the
     // current line (a new line is taken when none is left), from a file the
-    // next bytes. nullopt when the console has no line left to take: DOS
-    // would wait for typing that never comes.
-    std::optional<uint16_t> read(uint8_t* storage, uint16_t count);
+    // next bytes; the failure once there are none. nullopt when the console
+    // has no line left to take: DOS would wait for typing that never comes.
+    std::optional<DosResult> read(uint8_t* storage, uint16_t count);
 
     // The line the last read took from the keyboard, CR LF included, for
     // DOS's echo on the screen; empty when it took none.
@@ -39,6 +44,7 @@ private:
     size_t file_at_ = 0;
     hosted::LineFeedExpander expander_;   // remembers a CR that ended the last bytes
     std::string echoed_;
+    std::optional<uint16_t> failure_;
 };
 
 }  // namespace rmkit::sim

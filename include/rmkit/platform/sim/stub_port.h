@@ -15,6 +15,9 @@ class StubPort : public PlatformPort {
 public:
     void char_out(uint8_t) override { missing("char_out"); }
     uint16_t handle_read(uint16_t, void*, uint16_t) override { missing("handle_read"); }
+    DosResult handle_read_checked(uint16_t, void*, uint16_t) override {
+        missing("handle_read_checked");
+    }
     void handle_write(uint16_t, const void*, uint16_t) override { missing("handle_write"); }
     [[noreturn]] void terminate(uint8_t) override { missing("terminate"); }
     bool key_ready() override { missing("key_ready"); }

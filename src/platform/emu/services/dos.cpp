@@ -24,8 +24,9 @@ void handle_read(Guest& guest) {
         return;
     }
     const uint16_t handle = guest.dos.resolve_handle(r.get(Reg::bx));
-    r.set(Reg::ax, guest.pc.handle_read(handle, guest.memory.ram().data() + begin, count));
-    r.set_flag(carry_flag, handle != stdin_handle);
+    const DosResult result = guest.pc.handle_read_checked(handle, guest.memory.ram().data() + begin, count);
+    r.set(Reg::ax, result.value);
+    r.set_flag(carry_flag, result.failed);
 }
 
 void handle_write(Guest& guest) {
