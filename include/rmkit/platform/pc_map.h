@@ -7,6 +7,11 @@
 
 namespace rmkit::pc {
 
+// Real-mode memory: a segment is the 64 KiB from segment * 16 on (SegAddr),
+// and the processor reaches one megabyte (past it with the A20 line on).
+inline constexpr uint32_t segment_bytes = 0x10000;
+inline constexpr uint32_t megabyte = 0x100000;
+
 inline constexpr uint16_t system_control_b_port = 0x61;
 inline constexpr uint8_t refresh_toggle_bit = 0x10;       // port 61h bit 4, flips every 15.085 us
 inline constexpr uint16_t cmos_index_port = 0x70;         // bits 0-6 register, bit 7 holds off NMI

@@ -1,18 +1,18 @@
-// Real-mode addresses: where segment:offset lies, and the sizes the
-// emulator's memory is laid out in.
+// The sizes the emulator's memory is laid out in; where segment:offset lies
+// is SegAddr's.
 #pragma once
 
 #include <stdint.h>
 
+#include <rmkit/platform/pc_map.h>
+#include <rmkit/platform/port.h>
+
 namespace rmkit::emu::detail {
 
-constexpr uint32_t linear_of(uint16_t segment, uint32_t offset) {
-    return (uint32_t{segment} << 4) + offset;
-}
+using pc::megabyte;
+using pc::segment_bytes;
 
 inline constexpr uint32_t page_bytes = 0x1000;
-inline constexpr uint32_t segment_bytes = 0x10000;
-inline constexpr uint32_t megabyte = 0x100000;
 // FFFF:FFFF reaches this far with the A20 line on, as the emulator has it.
 inline constexpr uint32_t memory_end = megabyte + segment_bytes;
 

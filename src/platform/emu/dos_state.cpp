@@ -38,7 +38,7 @@ std::optional<std::string> DosState::vector_left(uint32_t begin, uint32_t end) c
     for (unsigned number = 0; number < program_vectors_.size(); ++number) {
         const std::optional<uint32_t>& handler = program_vectors_[number];
         if (!handler || restored_by_dos(static_cast<uint8_t>(number))) continue;
-        const uint32_t at = linear_of(static_cast<uint16_t>(*handler >> 16), *handler & 0xFFFF);
+        const uint32_t at = SegAddr{static_cast<uint16_t>(*handler >> 16), static_cast<uint16_t>(*handler)}.linear();
         if (at < begin || at >= end) continue;
         char text[96];
         snprintf(text, sizeof text, "INT %02Xh still points into the program (%04X:%04X) after it ended at ",

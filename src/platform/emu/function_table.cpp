@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <rmkit/platform/pc_map.h>
+
 namespace rmkit::emu {
 
 namespace {
@@ -81,10 +83,10 @@ FunctionTable::FunctionTable(const std::filesystem::path& elf) {
     });
     if (functions_.empty()) throw std::runtime_error(elf.string() + " names no functions");
     const auto none = static_cast<uint32_t>(functions_.size());
-    index_by_offset_.assign(0x10000, none);
+    index_by_offset_.assign(pc::segment_bytes, none);
     for (uint32_t f = 0; f < functions_.size(); ++f) {
         const FunctionRange& range = functions_[f];
-        for (uint32_t offset = range.start; offset < uint32_t{range.start} + range.size && offset < 0x10000;
+        for (uint32_t offset = range.start; offset < uint32_t{range.start} + range.size && offset < pc::segment_bytes;
              ++offset) {
             index_by_offset_[offset] = f;
         }

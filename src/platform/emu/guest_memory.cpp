@@ -25,12 +25,12 @@ void GuestMemory::set_byte(uint32_t linear, uint8_t byte) {
 }
 
 void GuestMemory::set_word(uint16_t segment, uint16_t offset, uint16_t word) {
-    set_byte(linear_of(segment, offset), low(word));
-    set_byte(linear_of(segment, static_cast<uint16_t>(offset + 1)), high(word));
+    set_byte(SegAddr{segment, offset}.linear(), low(word));
+    set_byte(SegAddr{segment, offset}.plus(1).linear(), high(word));
 }
 
 std::span<uint8_t> GuestMemory::in_place(uint16_t segment, uint16_t offset, uint16_t count) {
-    const uint32_t begin = linear_of(segment, offset);
+    const uint32_t begin = SegAddr{segment, offset}.linear();
     if (uint32_t{offset} + count > segment_bytes || begin < page_bytes || begin + count > megabyte) return {};
     return megabyte_.subspan(begin, count);
 }

@@ -24,7 +24,7 @@ public:
     std::span<uint8_t> high_area() { return high_; }
 
     uint8_t byte(uint32_t linear) const;
-    uint8_t byte(uint16_t segment, uint16_t offset) const { return byte(linear_of(segment, offset)); }
+    uint8_t byte(uint16_t segment, uint16_t offset) const { return byte(SegAddr{segment, offset}.linear()); }
     // A word at offset FFFFh wraps to the segment's start, as on the processor.
     uint16_t word(uint16_t segment, uint16_t offset) const;
     void set_byte(uint32_t linear, uint8_t byte);

@@ -14,7 +14,7 @@ namespace rmkit::emu::detail {
 namespace {
 
 constexpr uint8_t opcode_int = 0xCD;
-constexpr uint32_t dos_handlers_begin = linear_of(dos_handler_segment, 0);
+constexpr uint32_t dos_handlers_begin = SegAddr{dos_handler_segment, 0}.linear();
 constexpr uint32_t dos_handlers_end = dos_handlers_begin + 4 * 256;
 
 const char* exception_name(uint32_t vector) {
@@ -73,7 +73,7 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
             guest.run.note_handled_exception(text + guest.run.where() + " (the program's handler took it)" +
                                              guest.run.source_place());
         }
-        const auto offset = static_cast<uint16_t>(current - linear_of(guest.registers.get(Reg::cs), 0));
+        const auto offset = static_cast<uint16_t>(current - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
         enter_handler(guest, *handler, static_cast<uint16_t>(offset + (instruction ? 2 : 0)));
         return;
     }

@@ -129,7 +129,7 @@ void out(uc_engine*, uint32_t port, int size, uint32_t value, void* user_data) {
 Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options)
     : pc_(pc),
       options_(options),
-      psp_linear_(linear_of(options.psp_segment, 0)),
+      psp_linear_(SegAddr{options.psp_segment, 0}.linear()),
       image_begin_(psp_linear_ + com_start),
       image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())),
       run_(*this, image_begin_, psp_linear_, [this] { uc_emu_stop(uc_); }),
@@ -178,7 +178,7 @@ void Machine::read_elf() {
 // calls that led there unwound from the stack as the processor holds it.
 std::string Machine::source_place() const {
     const uint16_t cs = get(Reg::cs);
-    const uint32_t offset = run_.current() - linear_of(cs, 0);
+    const uint32_t offset = run_.current() - SegAddr{cs, 0}.linear();
     if (cs != options_.psp_segment || offset >= segment_bytes) return "";
     const UnwindRegisters regs{get(Reg::ax), get(Reg::cx), get(Reg::dx), get(Reg::bx), stack_pointer(),
                                get(Reg::bp), get(Reg::si), get(Reg::di), offset};
@@ -225,7 +225,7 @@ void Machine::add_hooks() {
     if (options_.debugger) add_code_hook(before_instruction, everywhere);
     if (profiler_) add_code_hook(count_function, everywhere);
     add_code_hook(check_limits, everywhere);
-    const LinearRange dos_handlers{linear_of(dos_handler_segment, 0), linear_of(dos_handler_segment, 4 * 256)};
+    const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, 4 * 256}.linear()};
     add_code_hook(reach_dos_handler, dos_handlers);
     for (const LinearRange range :
          ranges_outside({{image_begin_, image_end_}, {psp_linear_, psp_linear_ + 1}, dos_handlers}, 0, memory_end))
@@ -287,7 +287,7 @@ ComRun Machine::run() {
                       std::string("the processor stopped (") + uc_strerror(*result) + ") at " + run_.where());
     }
     if (run_.end() == RunEnd::terminated || run_.end() == RunEnd::returned) {
-        if (std::optional<std::string> left = dos_.vector_left(psp_linear_, linear_of(first_segment_past_memory, 0)))
+        if (std::optional<std::string> left = dos_.vector_left(psp_linear_, SegAddr{first_segment_past_memory, 0}.linear()))
             run_.end_instead(RunEnd::fault, Fault::vector_left, *left + run_.where());
     }
     if (!run_.message().empty() && debug_info_)

@@ -10,7 +10,7 @@ namespace rmkit::emu::detail {
 
 namespace {
 
-constexpr uint32_t bda_begin = linear_of(pc::bios_data_segment, 0);
+constexpr uint32_t bda_begin = SegAddr{pc::bios_data_segment, 0}.linear();
 constexpr uint32_t bda_end = bda_begin + 0x100;
 
 }  // namespace

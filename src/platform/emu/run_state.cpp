@@ -52,7 +52,7 @@ void RunState::end_from_pc(sim::SimPc& pc) {
 std::string RunState::where() const {
     const uint16_t cs = registers_.get(Reg::cs);
     char text[10];
-    snprintf(text, sizeof text, "%04X:%04X", cs, (current_ - linear_of(cs, 0)) & 0xFFFF);
+    snprintf(text, sizeof text, "%04X:%04X", cs, (current_ - SegAddr{cs, 0}.linear()) & 0xFFFF);
     return text;
 }
 

@@ -8,14 +8,14 @@
 
 #include <memory>
 
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 
 namespace rmkit::devices {
 
 class RealModeMemory {
 public:
-    static constexpr uint32_t size = uint32_t{1} << 20;
-    static constexpr uint32_t segment_size = uint32_t{1} << 16;
+    static constexpr uint32_t size = pc::megabyte;
 
     RealModeMemory();
 
@@ -31,7 +31,7 @@ public:
         const uint32_t first = linear(at);
         const uint32_t index = first - live_base_;
         const bool within_live = index < live_length_;
-        const bool fits = uint32_t{at.offset} + count <= segment_size && first + count <= size &&
+        const bool fits = uint32_t{at.offset} + count <= pc::segment_bytes && first + count <= size &&
                           (within_live ? index + count <= live_length_
                                        : first + count <= live_base_ || first >= live_base_ + live_length_);
         if (!fits) return nullptr;

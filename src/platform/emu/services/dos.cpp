@@ -15,7 +15,7 @@ void handle_read(Guest& guest) {
     const uint16_t count = r.get(Reg::cx);
     const uint16_t segment = r.get(Reg::ds);
     const uint16_t offset = r.get(Reg::dx);
-    const uint32_t begin = linear_of(segment, offset);
+    const uint32_t begin = SegAddr{segment, offset}.linear();
     const uint32_t segment_begin = guest.run.psp_linear();
     if (begin < segment_begin || begin + count > segment_begin + segment_bytes) {
         guest.run.end_with(RunEnd::fault, Fault::outside_segment,
