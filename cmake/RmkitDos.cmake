@@ -17,13 +17,18 @@ set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g+
 # keeps it itself. bench/RESULTS.md has what each saved.
 # RMKIT_ONE_PROVIDER: the DOS provider is a program's only port, so its
 # operations are bound at link time and those never called are dropped.
+# -mregparm=3: the first three arguments in EAX, EDX and ECX, which saves
+# the pushes and the 32-bit stack loads of every call; assembly that calls
+# compiled code passes them so (the runtime's fault entries do).
+# -g: the ELF beside the .COM carries the debug information (the image is
+# the same without it); a program's COMPILE_OPTIONS -g0 turns it off.
 function(_rmkit_dos_flags result)
   set(${result}
-    -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -m16 -march=i386 -g -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-pic
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mpreferred-stack-boundary=2 -Os -ffunction-sections -fdata-sections
     -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -malign-data=abi
-    -fomit-frame-pointer -DRMKIT_ONE_PROVIDER
+    -fomit-frame-pointer -mregparm=3 -DRMKIT_ONE_PROVIDER
     -Wall -Wextra
     PARENT_SCOPE)
 endfunction()
@@ -135,7 +140,7 @@ function(_rmkit_dos_compile result object_dir base include_dirs options)
     get_filename_component(folder ${object} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
     if(source MATCHES "\\.S$")
-      set(source_flags -m16)
+      set(source_flags -m16 -g)
     else()
       set(source_flags ${flags} ${options})
     endif()
@@ -207,18 +212,23 @@ endfunction()
 # `void dos_program()` (<rmkit/platform/dos/program.h>), which the start-up
 # calls once the globals are constructed; returning from it ends the program
 # with status 0.
-#   STACK_SIZE          bytes of stack above BSS (default 4096, at least
-#                       512, _RMKIT_DOS_MIN_STACK; rounded up to a multiple
-#                       of 16); the link fails when code, data, BSS and stack
+#   STACK_SIZE          bytes of stack at the top of the segment (default
+#                       4096, at least 512, _RMKIT_DOS_MIN_STACK; rounded
+#                       up to a multiple of 16), the interrupts' frames
+#                       included; the link fails when code, data, BSS, the
+#                       256-byte guard band below the stack and the stack
 #                       exceed the 64 KiB segment. A function whose frame
 #                       alone is larger is a compiler warning
 #                       (-Wstack-usage); a program that runs past the
 #                       stack's bottom ends with "stack overflow" and
-#                       status 3 at its next DOS call or at its end
+#                       status 3 at its next DOS call, at the next timer
+#                       tick or at its end
 #   OUTPUT_DIRECTORY    where <NAME>.COM goes (default: the runtime output
 #                       folder, else the current binary folder)
 #   INCLUDE_DIRECTORIES folders searched before rmkit's headers
 #   COMPILE_OPTIONS     extra g++ options for the program's own sources
+#                       (they come last: -g0 drops the debug information,
+#                       which every source is otherwise built with)
 #   EXCLUDE_FROM_ALL    not built by default
 # Creates the target dos_<name in lower case>, whose properties
 # RMKIT_DOS_IMAGE, RMKIT_DOS_ELF and RMKIT_DOS_MAP hold the paths of the

@@ -11,9 +11,10 @@ namespace {
 using rmkit::testing::PrintTo;
 
 // A .COM carries the services and the data block only when something it
-// links uses them. Every program carries the runtime's divide-error handler
-// and stack guard; the handler formats its digits itself, so a program that
-// uses no block carries none. The limits are the sizes the programs have, to
+// links uses them. Every program carries the runtime's divide-error and
+// break handlers, its stack guard with the timer tick that checks it, and
+// the stack's mark; the divide-error handler formats its digits itself, so
+// a program that uses no block carries none. The limits are the sizes the programs have, to
 // catch growth.
 struct ImageLimit {
     const char* name;
@@ -22,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 556},  {"one_text", "ONETEXT.COM", 690}, {"pager", "PAGER.COM", 2279},
-    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1447},      {"selftest", "SELFTEST.COM", 11207},
+    {"empty", "EMPTY.COM", 653},  {"one_text", "ONETEXT.COM", 767}, {"pager", "PAGER.COM", 2183},
+    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1463},      {"selftest", "SELFTEST.COM", 10471},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -67,6 +67,8 @@ std::vector<RuntimeCase> runtime_cases() {
         {"WideDivisionByZeroAborts", 'z', constructed + "z\r\ndivision by zero\r\n", abort_status},
         {"StackOverflowNoticedAtADosCall", 'k', constructed + "k\r\nstack overflow\r\n", abort_status},
         {"StackOverflowNoticedAtTheEnd", 'e', constructed + "e\r\nstack overflow\r\n", abort_status},
+        {"DeepRecursionWithoutDosCallsNoticed", 'q', constructed + "q\r\nstack overflow\r\n",
+         abort_status},
         {"OverfullDestructorTableAborts", 'o',
          constructed + "o\r\ntoo many objects with destructors: a DOS program has room for 32\r\n",
          abort_status},

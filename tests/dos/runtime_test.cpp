@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DosRuntime, ::testing::ValuesIn(dosbox_cases()),
 
 // The runtime's own endings in one DOSBox session, RUNTIME.COM runs with
 // VECTOR.COM before and after each: every fault ends with its message and
-// status, and every way out leaves the divide-error vector as it was, so a
-// second program's divide error is its own. The emulator runs each fault
+// status, and every way out leaves the divide-error and timer-tick vectors
+// as they were and the timer ticking, so a second program's divide error
+// and ticks are its own. The emulator runs each fault
 // too (tests/emu); only DOSBox runs one program after another.
 std::vector<RuntimeCase> fault_cases() {
     std::vector<RuntimeCase> cases;
@@ -67,12 +68,15 @@ std::vector<RuntimeCase> fault_cases() {
     cases.push_back({"divide again", divide_letters[0], "", abort_status});
     // Stack overflows, con_exit, an abort, a return.
     for (const RuntimeCase& other : runtime_cases()) {
-        if (std::string{"kexpf"}.find(other.letter) != std::string::npos) cases.push_back(other);
+        if (std::string{"keqxpf"}.find(other.letter) != std::string::npos) cases.push_back(other);
     }
+    // Only DOSBox has a timer: a program deep past its stack's bottom that
+    // waits there is ended on a tick.
+    cases.push_back({"tick", 't', constructed + "t\r\nstack overflow\r\n", abort_status});
     return cases;
 }
 
-TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheDivideVector) {
+TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheVectors) {
     if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
     const std::vector<RuntimeCase> cases = fault_cases();
     DosDrive drive;
@@ -90,7 +94,8 @@ TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheDivideVector) {
     ASSERT_TRUE(dosbox.wait_for(runtime_limit)) << "DOSBox did not end";
 
     const std::string vector_before = drive.read(numbered_file("OUT", 0));
-    ASSERT_EQ(vector_before.size(), 4u);
+    ASSERT_EQ(vector_before.size(), 9u);
+    EXPECT_EQ(vector_before.back(), 'T') << "the timer ticks";
     for (size_t n = 0; n < cases.size(); ++n) {
         const RuntimeCase& c = cases[n];
         const size_t run = 2 * n + 1;
@@ -103,7 +108,7 @@ TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheDivideVector) {
         }
         EXPECT_EQ(read_status(drive, numbered_file("ST", run)), c.status);
         EXPECT_EQ(drive.read(numbered_file("OUT", run + 1)), vector_before)
-            << "the divide-error vector after the run";
+            << "the divide-error and timer-tick vectors, and the timer going on, after the run";
     }
 }
 

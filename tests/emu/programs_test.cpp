@@ -261,7 +261,8 @@ TEST_P(EmuRuntime, StackPointerBelowTheBottomEndsTheRun) {
     EXPECT_EQ(emu::exit_status_of(run), emu::status_stack_overflow);
     EXPECT_FALSE(run.exit_status.has_value());
     const std::regex named{"stack overflow at 0192:[0-9A-F]{4} in rmkit::dostest::\\(anonymous "
-                           "namespace\\)::fill_stack\\(bool\\)"};
+                           "namespace\\)::(fill_stack\\(bool\\)|recurse\\(unsigned short, unsigned char "
+                           "volatile\\*, bool\\))"};
     EXPECT_TRUE(std::regex_search(run.message, named)) << run.message;
 }
 

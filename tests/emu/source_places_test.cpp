@@ -1,4 +1,4 @@
-// Faults of programs built with -g, named from the ELF next to each .COM:
+// Faults of programs built with -g (by default), named from the ELF next to each .COM:
 // the function, the source line and the calls that led there; without line
 // information (no .debug_frame either) the function alone.
 #include <gtest/gtest.h>
@@ -27,10 +27,12 @@ TEST(SourcePlaces, StackOverflowNamesTheFunctionAndTheCalls) {
     EXPECT_EQ(run.fault, Fault::stack_overflow);
     EXPECT_EQ(exit_status_of(run), status_stack_overflow);
     const std::regex named{
-        "stack overflow at 0192:[0-9A-F]{4} in depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:[45]\n"
+        "stack overflow at 0192:[0-9A-F]{4} in depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:[4-6]\n"
         "  called from depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:8 \\([0-9]+ times\\)\n"
-        "  called from dos_program\\(\\) at deep\\.cpp:11\n"
-        "  called from dos_start"};
+        // dos_program's call is its last, which the compiler may make a jump.
+        "(  called from dos_program\\(\\) at deep\\.cpp:11\n)?"
+        "  called from dos_start at start\\.cpp:[0-9]+\n"
+        "  called from _start at start\\.S:[0-9]+$"};
     EXPECT_TRUE(std::regex_search(run.message, named)) << run.message;
 }
 
@@ -41,7 +43,9 @@ TEST(SourcePlaces, DivideErrorTakenByTheProgramsHandlerIsNamed) {
     EXPECT_EQ(run.end, RunEnd::terminated);
     EXPECT_EQ(run.message, "");
     const std::regex named{"^divide error \\(INT 00h\\) at 0192:[0-9A-F]{4} \\(the program's handler took "
-                           "it\\) in dos_program\\(\\) at divzero\\.cpp:8\n  called from dos_start$"};
+                           "it\\) in dos_program\\(\\) at divzero\\.cpp:8\n"
+                           "  called from dos_start at start\\.cpp:[0-9]+\n"
+                           "  called from _start at start\\.S:[0-9]+$"};
     EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
 }
 

@@ -37,6 +37,13 @@ inline constexpr uint16_t flags_interrupt_enable = 0x0200;
 // The processor's interrupt for a DIV or IDIV by zero or with a quotient too
 // large; its vector, like any, is a far pointer at 4 * number in segment 0.
 inline constexpr uint8_t divide_error_interrupt = 0x00;
+// Called by the BIOS's timer interrupt on each tick (about 18.2 a second),
+// before the BIOS tells the interrupt controller the interrupt is served.
+inline constexpr uint8_t timer_tick_interrupt = 0x1C;
+// The interrupt controller's command port, and the command that ends the
+// interrupt in service (a non-specific end of interrupt).
+inline constexpr uint16_t interrupt_controller_port = 0x20;
+inline constexpr uint8_t end_of_interrupt = 0x20;
 
 // The program segment prefix lies at offset 0 of a .COM's one segment.
 inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR

@@ -10,6 +10,10 @@ EXTERN(_start)
 
 /* Overridden by the build with --defsym=__stack_bytes=N. */
 __stack_bytes = DEFINED(__stack_bytes) ? __stack_bytes : 4096;
+/* Frames up to this size cannot step over the guard band unseen. */
+__stack_guard_bytes = 256;
+__stack_guard_dwords = __stack_guard_bytes / 4;
+__stack_guard_words = __stack_guard_bytes / 2;
 
 SECTIONS
 {
@@ -35,21 +39,25 @@ SECTIONS
         *(.bss.block_tail)
     }
     /* Placed by address: ld would otherwise start it over the tail. */
-    /* The runtime's own variables first, the program's last: a stack that
-       runs past its bottom overwrites the program's before it reaches the
-       installed port and the destructor table, so the next DOS call still
-       gets as far as its check of the guard. */
     .bss ALIGN(ADDR(.block_tail) + SIZEOF(.block_tail), 4) (NOLOAD) : {
-        *librmkit-dos.a:*(.bss .bss.* COMMON)
         *(.bss .bss.* COMMON)
+        /* Whole double words: the start-up clears the BSS four bytes at a
+           time, its last ones into this padding. */
+        . = ALIGN(4);
         __bss_end = .;
     }
-    /* The guard word right below the stack, which starts on a 16-byte
-       boundary: a program that runs past the stack's bottom overwrites it. */
-    __stack_bottom = ALIGN(. + 2, 16);
+    __bss_dwords = (__bss_end - __bss_start + 3) / 4;
+    /* The stack at the top of the segment, where DOS puts a .COM's own, so
+       that a program which runs past its bottom writes into the free
+       memory below rather than into its own variables and code. Right
+       below the bottom, the guard band, which the start-up clears: every
+       frame pushes its return address, so a frame no larger than the band
+       that goes past the bottom writes a word into it. The guard word is
+       the band's top word. */
+    __stack_top = 0xFFF0;
+    __stack_bottom = __stack_top - __stack_bytes;
+    __stack_guard_band = __stack_bottom - __stack_guard_bytes;
     __stack_guard = __stack_bottom - 2;
-    . = __stack_bottom + __stack_bytes;
-    __stack_top = .;
 
     /* Sections no .COM program may have; each ASSERT below says why. */
     .no_heap : { *(.no_heap) }
@@ -89,5 +97,5 @@ ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
        "rmkit: the program needs run-time relocation, which a .COM program cannot have; build it without -fpic")
 ASSERT(SIZEOF(.block_head) == 0 || ADDR(.block_tail) == ADDR(.block_head) + SIZEOF(.block_head),
        "rmkit: the data block's zero tail does not follow its head")
-ASSERT(__stack_top <= 0xFFF0,
+ASSERT(__stack_bytes + __stack_guard_bytes <= __stack_top && __bss_end <= __stack_guard_band,
        "rmkit: code, data, BSS and stack do not fit in the 64 KiB segment of a .COM program; lower STACK_SIZE or the static data")

@@ -81,12 +81,12 @@ void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t cou
                  : "memory", "cc");
 }
 
-// A broken stack guard ends the program before any destructor runs on
-// what the overflow overwrote, and after them, should one overflow.
+// A stack that went past its bottom ends the program before any destructor
+// runs on what the overflow overwrote, and after them, should one overflow.
 void PlatformPort::terminate(uint8_t exit_code) {
-    check_stack();
+    check_stack_band();
     if (run_exit_handlers) run_exit_handlers();
-    check_stack();
+    check_stack_band();
     end_program(exit_code);
 }
 

@@ -6,7 +6,7 @@
 namespace rmkit::dos {
 
 void end_program(uint8_t status) {
-    restore_divide_error();
+    restore_vectors();
     asm volatile("int $0x21" : : "a"(pc::word_of(pc::dos_terminate, status)));
     __builtin_unreachable();
 }

@@ -15,31 +15,47 @@ inline constexpr uint8_t abort_status = 3;
 [[gnu::weak]] void run_exit_handlers();
 
 // DOS fn 4Ch: ends the program with `status`, running no destructors. The
-// processor's divide-error vector is put back first: DOS does not restore
-// it, and the next program would jump into memory no longer this one's.
+// vectors the runtime set are put back first: DOS does not restore them,
+// and the next program would jump into memory no longer this one's.
 [[noreturn]] void end_program(uint8_t status);
 
 // Writes `line`, which ends in CR LF, to standard error and ends the
 // program with abort_status, running no destructors.
 [[noreturn]] void abort_with(const char* line);
 
-// Points the divide-error interrupt at the runtime's handler, which ends
-// the program with "divide error at CS:IP"; restore_divide_error() puts the
-// vector found back.
-void install_divide_error();
-void restore_divide_error();
+// Points the divide-error, break and timer-tick interrupts at the
+// runtime's handlers; restore_vectors() puts back the divide error's and
+// the tick's as found (DOS itself restores the break's).
+void install_vectors();
+void restore_vectors();
 
-// The word below the stack (com.ld), set at start-up. A program that runs
-// past its stack's bottom overwrites it; checked at the program's end and
-// before each DOS call, it ends the program with "stack overflow".
+// The stack (com.ld) runs from __stack_bottom to the top of the segment;
+// below it lies the guard band, which the start-up clears. A program that
+// runs past the stack's bottom writes into the band, the guard word (the
+// band's top word) first for a frame that writes all of itself.
 extern "C" volatile uint16_t __stack_guard;
-inline constexpr uint16_t stack_guard_value = 0xA5C3;
+extern "C" volatile uint16_t __stack_guard_band[];
+extern "C" char __stack_bottom[];
+extern "C" char __stack_guard_words[];   // the band's length, in words
 
 // Ends the program with "stack overflow", writing from the stack's top.
 extern "C" [[noreturn]] void rmkit_stack_overflow();
 
-inline void check_stack() {
-    if (__stack_guard != stack_guard_value) rmkit_stack_overflow();
+// Before each DOS call, and on each timer tick (traps.S): the stack
+// pointer below the bottom or the guard word written ends the program
+// there, before DOS works with what the overflow overwrote.
+[[gnu::always_inline]] inline void check_stack() {
+    asm volatile("cmpw %0, %%sp\n\t"
+                 "jb rmkit_stack_overflow\n\t"
+                 "cmpw $0, %1\n\t"
+                 "jne rmkit_stack_overflow"
+                 :
+                 : "i"(__stack_bottom), "m"(__stack_guard)
+                 : "cc");
 }
+
+// At the program's end, the whole band: a recursion that went past the
+// bottom and came back has written some word of it.
+void check_stack_band();
 
 }  // namespace rmkit::dos

@@ -44,7 +44,7 @@ rmkit_divide_error_entry:
     jne     3f
     incw    %di
 3:  loop    1b
-    pushl   $divide_message
+    movl    $divide_message, %eax
     calll   _ZN5rmkit3dos10abort_withEPKc
 
     .section .data.rmkit_divide_message, "aw"
@@ -55,24 +55,55 @@ divide_digits:
 
     # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
     # ends the program unless a handler returns, never through end_program,
-    # so INT 0's vector is put back here and the break handed on to the
+    # so the vectors are put back here and the break handed on to the
     # handler found at start-up, which ends the program as it would have.
     # DOS enters on the program's stack with the registers of its call, so
-    # the vectors are read through CS and every register comes back as it
-    # was; the flags too, as fn 25h's IRET restores them. A break DOS sees
-    # again in fn 25h enters again and does the same.
+    # every register and the flags come back as they were; the segment
+    # registers are made the program's for the compiled code. A break DOS
+    # sees again in fn 25h enters again and does the same.
     .section .text.rmkit_break_entry, "ax"
     .globl rmkit_break_entry
 rmkit_break_entry:
+    pushfw
     pushw   %ds
-    pushw   %dx
-    pushw   %ax
-    ldsw    %cs:rmkit_original_divide_error, %dx
-    movw    $0x2500, %ax                    # DOS fn 25h: set INT 0's vector
-    int     $0x21
-    popw    %ax
-    popw    %dx
+    pushw   %es
+    pushal
+    movw    %cs, %ax
+    movw    %ax, %ds
+    movw    %ax, %es
+    cld
+    calll   _ZN5rmkit3dos15restore_vectorsEv
+    popal
+    popw    %es
     popw    %ds
+    popfw
     ljmpw   *%cs:rmkit_original_break
+
+    # INT 1Ch, the timer's tick, from within the BIOS's timer interrupt.
+    # On the program's own stack (not DOS's, inside one of its calls), the
+    # stack pointer below the stack's bottom or a written guard word ends
+    # the program; otherwise the tick goes on to the handler found at
+    # start-up with every register as it was.
+    .section .text.rmkit_tick_entry, "ax"
+    .globl rmkit_tick_entry
+rmkit_tick_entry:
+    pushw   %ax
+    pushw   %bx
+    movw    %ss, %ax
+    movw    %cs, %bx
+    cmpw    %ax, %bx
+    jne     1f
+    cmpw    $__stack_bottom, %sp
+    jb      2f
+    cmpw    $0, %cs:__stack_guard
+    jne     2f
+1:  popw    %bx
+    popw    %ax
+    ljmpw   *%cs:rmkit_original_tick
+2:  movw    %ax, %ds
+    movw    %ax, %es
+    cld
+    movl    $__stack_top, %esp
+    calll   rmkit_tick_stack_overflow
 
     .section .note.GNU-stack, "", @progbits

@@ -4,8 +4,12 @@
 
 #include <rmkit/console/console.h>
 #include <rmkit/diag/hex.h>
+#include <rmkit/platform/pc_map.h>
+#include <rmkit/platform/port.h>
 
-// The runtime's guard word, which com.ld places right below the stack.
+// The runtime's guard band, which com.ld places right below the stack, and
+// its top word.
+extern "C" volatile uint16_t __stack_guard_band[];
 extern "C" volatile uint16_t __stack_guard;
 
 namespace rmkit::dostest {
@@ -63,6 +67,41 @@ void divide(void (*function)()) {
     return frame[0];
 }
 
+// Waits at the deepest frame for the timer's second tick, without a DOS
+// call, as a long computation would; a runtime that looks at the stack on
+// each tick ends the program at the first.
+void wait_two_ticks() {
+    const uint32_t start = platform().bda_dword(pc::bda_tick_count);
+    while (platform().bda_dword(pc::bda_tick_count) - start < 2) {
+    }
+}
+
+// A deep recursion that calls no DOS function: 400 frames of 64 bytes (the
+// frame, two arguments and the return address), far past the stack's
+// bottom. The deepest frame's address comes back up, so the compiler keeps
+// every frame.
+[[gnu::noinline]] uintptr_t recurse(uint16_t depth, volatile uint8_t* above, bool then_wait) {
+    volatile uint8_t frame[52];
+    frame[0] = above[0];
+    if (depth == 0) {
+        if (then_wait) wait_two_ticks();
+        return reinterpret_cast<uintptr_t>(&frame[0]);
+    }
+    return recurse(static_cast<uint16_t>(depth - 1), frame, then_wait) + frame[0] - above[0];
+}
+
+void recurse_deep(bool then_wait) {
+    volatile uint8_t start[1] = {0};
+    recurse(399, start, then_wait);
+}
+
+// The waiting recursion came back: the guard band is cleared, so that the
+// end does not notice the overflow the ticks missed.
+void report_missed_ticks() {
+    for (volatile uint16_t* word = __stack_guard_band; word <= &__stack_guard; ++word) *word = 0;
+    con_write_text("the ticks missed the overflow\r\n");
+}
+
 }  // namespace
 
 void run_fault(char letter) {
@@ -81,6 +120,13 @@ void run_fault(char letter) {
         break;
     case 'e':
         fill_stack(false);
+        break;
+    case 'q':
+        recurse_deep(false);
+        break;
+    case 't':
+        recurse_deep(true);
+        report_missed_ticks();
         break;
     }
 }
