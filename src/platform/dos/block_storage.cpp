@@ -37,15 +37,19 @@ static_assert(tail_starts_zero(), "the start-up's clearing gives the tail its fi
 }  // namespace rmkit::dos
 
 // In sections com.ld knows. The head goes where no routine a program links
-// names the block; the tail is kept although nothing names it, and costs the
-// file nothing. It asks for no alignment, which the compiler would otherwise
-// raise for a large array and so open a gap after the head.
+// names the block; the tail goes with it, through a reference from the
+// head's section that places no bytes, and costs the file nothing. It asks
+// for no alignment, which the compiler would otherwise raise for a large
+// array and so open a gap after the head.
 extern "C" {
 [[gnu::section(".block_head")]] alignas(rmkit::DataBlock) constinit
     rmkit::dos::BlockHead rmkit_block_head = rmkit::dos::initial_head();
-[[gnu::section(".bss.block_tail"), gnu::used, gnu::retain, gnu::aligned(1)]] uint8_t
+[[gnu::section(".bss.block_tail"), gnu::aligned(1)]] uint8_t
     rmkit_block_tail[rmkit::data_block_size - rmkit::dos::block_head_size];
 }
+asm(".pushsection .block_head, \"aw\"\n\t"
+    ".reloc ., R_386_NONE, rmkit_block_tail\n\t"
+    ".popsection");
 
 namespace rmkit {
 

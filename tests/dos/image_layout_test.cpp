@@ -1,5 +1,7 @@
-// The mark each .COM's start-up carries tells the stack's bottom that its
-// link gave it, for a runner that has the image alone.
+// How the link lays out a .COM: the mark each start-up carries tells the
+// stack's bottom that its link gave it, for a runner that has the image
+// alone; the data block's zero tail, which the start-up clears, is there
+// only in a program that names the block.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,15 +21,24 @@ std::vector<uint8_t> bytes_of(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The value the link map gives __stack_bottom, -1 when it names none.
-long linked_stack_bottom(const std::filesystem::path& map) {
+// The first number of the first line of the link map `definition` matches,
+// -1 when none does.
+long map_value(const std::filesystem::path& map, const std::regex& definition) {
     std::ifstream file{map};
-    static const std::regex definition{R"(^ *0x([0-9a-f]+) +__stack_bottom = )"};
     std::smatch match;
     for (std::string line; std::getline(file, line);) {
         if (std::regex_search(line, match, definition)) return std::stol(match[1], nullptr, 16);
     }
     return -1;
+}
+
+long linked_stack_bottom(const std::filesystem::path& map) {
+    return map_value(map, std::regex{R"(^ *0x([0-9a-f]+) +__stack_bottom = )"});
+}
+
+// The size of the block tail's output section.
+long block_tail_bytes(const std::filesystem::path& map) {
+    return map_value(map, std::regex{R"(^\.block_tail +0x[0-9a-f]+ +0x([0-9a-f]+))"});
 }
 
 uint16_t marked(const std::filesystem::path& image) {
@@ -52,6 +63,12 @@ TEST(DosStackMark, IsAbsentFromAnImageWithoutTheStartUp) {
     EXPECT_EQ(marked(dos_program_dir() / "VECTOR.COM"), 0);
     const uint8_t short_image[] = {0xEB, 0x04, 'S', 'B', 0x10};
     EXPECT_EQ(dos::marked_stack_bottom(short_image, sizeof short_image), 0);
+}
+
+TEST(DosBlockTail, IsClearedOnlyWhereTheProgramNamesTheBlock) {
+    const std::filesystem::path dir = dos_program_dir();
+    EXPECT_EQ(block_tail_bytes(dir / "EMPTY.map"), 0);
+    EXPECT_GT(block_tail_bytes(dir / "PAGER.map"), 1000);
 }
 
 }  // namespace
