@@ -289,6 +289,9 @@ function(rmkit_add_dos_program name)
   get_property(compiler GLOBAL PROPERTY RMKIT_DOS_COMPILER)
   get_property(objcopy GLOBAL PROPERTY RMKIT_DOS_OBJCOPY)
   get_property(link_options GLOBAL PROPERTY RMKIT_DOS_LINK_OPTIONS)
+  # The runtime's intermediate code is compiled at the link, with the
+  # flags it was compiled with.
+  _rmkit_dos_flags(flags)
   get_target_property(archive rmkit::dos RMKIT_DOS_ARCHIVE)
   get_target_property(linker_script rmkit::dos RMKIT_DOS_LINKER_SCRIPT)
   get_target_property(rmkit_includes rmkit::dos RMKIT_DOS_INCLUDE_DIRECTORIES)
@@ -323,7 +326,7 @@ function(rmkit_add_dos_program name)
     BYPRODUCTS ${elf} ${map}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${image} ${elf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${compiler} -m16 -static -nostdlib -T ${linker_script}
+    COMMAND ${compiler} ${flags} -flto -static -nostdlib -T ${linker_script}
             -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none ${link_options}
             -Wl,--defsym=__stack_bytes=${stack_size} -Wl,-Map=${map}
             -o ${elf} ${objects} ${archive}

@@ -23,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 653},  {"one_text", "ONETEXT.COM", 767}, {"pager", "PAGER.COM", 2183},
-    {"clock", "CLOCK.COM", 2519}, {"keys", "KEYS.COM", 1463},      {"selftest", "SELFTEST.COM", 10471},
+    {"empty", "EMPTY.COM", 534},  {"one_text", "ONETEXT.COM", 630}, {"pager", "PAGER.COM", 1991},
+    {"clock", "CLOCK.COM", 2151}, {"keys", "KEYS.COM", 1351},      {"selftest", "SELFTEST.COM", 10375},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

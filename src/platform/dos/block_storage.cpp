@@ -44,7 +44,7 @@ static_assert(tail_starts_zero(), "the start-up's clearing gives the tail its fi
 extern "C" {
 [[gnu::section(".block_head")]] alignas(rmkit::DataBlock) constinit
     rmkit::dos::BlockHead rmkit_block_head = rmkit::dos::initial_head();
-[[gnu::section(".bss.block_tail"), gnu::aligned(1)]] uint8_t
+[[gnu::section(".bss.block_tail"), gnu::used, gnu::aligned(1)]] uint8_t
     rmkit_block_tail[rmkit::data_block_size - rmkit::dos::block_head_size];
 }
 asm(".pushsection .block_head, \"aw\"\n\t"

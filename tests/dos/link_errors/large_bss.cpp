@@ -2,6 +2,6 @@
 
 #include <rmkit/platform/dos/program.h>
 
-uint8_t buffer[60000];
+uint8_t buffer[62000];
 
 void dos_program() { buffer[0] = 1; }
