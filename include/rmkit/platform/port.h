@@ -103,46 +103,16 @@ enum class OutputByte : uint8_t {};
 #define RMKIT_PROVIDED = 0
 #endif
 
-// One operation per PC service. Results are whatever the service produced;
-// only handle_read_checked also says whether the service failed.
+// One operation per PC service, each listed once in operations.def with
+// what it does. Results are whatever the service produced; only
+// handle_read_checked also says whether the service failed.
 class PlatformPort {
 public:
-    // DOS INT 21h: fn 02h, 3Fh, 40h, 4Ch
-    RMKIT_OPERATION void char_out(uint8_t character) RMKIT_PROVIDED;
-    RMKIT_OPERATION uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) RMKIT_PROVIDED;
-    // fn 3Fh with its carry flag: the bytes received, or the error that
-    // handle_read would hand back as if it were a count.
-    RMKIT_OPERATION DosResult handle_read_checked(uint16_t handle, void* storage,
-                                                  uint16_t count) RMKIT_PROVIDED;
-    RMKIT_OPERATION void handle_write(uint16_t handle, const void* bytes, uint16_t count) RMKIT_PROVIDED;
-    [[noreturn]] RMKIT_OPERATION void terminate(uint8_t exit_code) RMKIT_PROVIDED;
-
-    // BIOS INT 16h
-    RMKIT_OPERATION bool key_ready() RMKIT_PROVIDED;     // fn 01h: the key reported stays queued
-    RMKIT_OPERATION KeyCode key_read() RMKIT_PROVIDED;   // fn 00h: removes the oldest key, waits if none
-
-    // BIOS INT 10h: fn 02h, 06h
-    RMKIT_OPERATION void cursor_set(uint8_t page, uint8_t row, uint8_t column) RMKIT_PROVIDED;
-    RMKIT_OPERATION void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) RMKIT_PROVIDED;
-
-    // BIOS data area, segment 0040h
-    RMKIT_OPERATION uint8_t bda_byte(uint16_t offset) RMKIT_PROVIDED;
-    RMKIT_OPERATION uint32_t bda_dword(uint16_t offset) RMKIT_PROVIDED;   // one 32-bit access
-
-    // PC/AT hardware
-    RMKIT_OPERATION uint8_t port_in(uint16_t port) RMKIT_PROVIDED;
-    RMKIT_OPERATION void port_out(uint16_t port, uint8_t value) RMKIT_PROVIDED;
-    RMKIT_OPERATION void interrupts_off() RMKIT_PROVIDED;
-    RMKIT_OPERATION void interrupts_on() RMKIT_PROVIDED;
-    RMKIT_OPERATION void io_pause() RMKIT_PROVIDED;
-
-    // Memory, data segment and flags
-    RMKIT_OPERATION uint8_t mem_byte(SegAddr at) RMKIT_PROVIDED;
-    RMKIT_OPERATION uint16_t flags_word() RMKIT_PROVIDED;
-    RMKIT_OPERATION uint16_t data_segment() RMKIT_PROVIDED;
-
-    // Program segment prefix: offsets 80h-FFh, length at most command_tail_max
-    RMKIT_OPERATION CommandTail command_tail() RMKIT_PROVIDED;
+#define RMKIT_PLATFORM_OP(name, result, parameters, ...) \
+    RMKIT_OPERATION result name parameters RMKIT_PROVIDED;
+#define RMKIT_PLATFORM_ENDING_OP(name, result, parameters, ...) \
+    [[noreturn]] RMKIT_OPERATION result name parameters RMKIT_PROVIDED;
+#include <rmkit/platform/operations.def>
 
     // Shortcuts a provider may offer; one that offers none gives null, and
     // its callers make the calls above instead.

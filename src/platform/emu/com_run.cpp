@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/emu/machine.h"
+#include "platform/emu/reach.h"
 
 namespace rmkit::emu {
 
@@ -94,17 +95,8 @@ int exit_status_of(const ComRun& run) {
 
 std::vector<sim::Call> observable_calls(const std::vector<sim::Call>& calls) {
     std::vector<sim::Call> seen;
-    for (const sim::Call& call : calls) {
-        switch (call.op) {
-        case sim::Op::mem_byte:
-        case sim::Op::data_segment:
-        case sim::Op::command_tail:
-        case sim::Op::io_pause:
-            break;
-        default:
-            seen.push_back(call);
-        }
-    }
+    for (const sim::Call& call : calls)
+        if (detail::reach_of(call.op) != detail::Reach::unseen) seen.push_back(call);
     return seen;
 }
 

@@ -9,6 +9,7 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/hosted/data_segment.h>
+#include <rmkit/platform/operation_expansion.h>
 
 #include "platform/host/arguments.h"
 
@@ -236,5 +237,8 @@ void HostPort::output_commit(uint16_t used) {
 }
 
 const uint8_t* HostPort::memory_span(SegAddr at, uint16_t count) { return hardware_.memory().span(at, count); }
+
+#define RMKIT_PLATFORM_OP(name, ...) RMKIT_CHECK_SERVED(HostPort, name);
+#include <rmkit/platform/operations.def>
 
 }  // namespace rmkit::host

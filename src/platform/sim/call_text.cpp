@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include <iterator>
+#include <rmkit/platform/operation_expansion.h>
 
 namespace rmkit::sim {
 
@@ -11,19 +11,16 @@ namespace {
 struct OpText {
     const char* name;
     int arguments;   // how many of Call::args the operation takes
-    bool result;     // whether it returns anything
+    bool result;     // whether the log keeps a result
 };
 
+// In sim::Op's order, as both come from the list.
 constexpr OpText op_texts[] = {
-    {"char_out", 1, false},     {"handle_read", 2, true}, {"handle_write", 2, true},
-    {"terminate", 1, false},    {"key_ready", 0, true},   {"key_read", 0, true},
-    {"cursor_set", 3, false},   {"window_blank", 6, false}, {"bda_byte", 1, true},
-    {"bda_dword", 1, true},     {"port_in", 1, true},     {"port_out", 2, false},
-    {"interrupts_off", 0, false}, {"interrupts_on", 0, false}, {"io_pause", 0, false},
-    {"mem_byte", 2, true},      {"flags_word", 0, true},  {"data_segment", 0, true},
-    {"command_tail", 0, true},
+#define RMKIT_PLATFORM_OP(name, result, parameters, arguments, cost, words, shown) \
+    {#name, RMKIT_COUNT words, RMKIT_COUNT shown != 0},
+#define RMKIT_PLATFORM_VARIANT_OP(...)
+#include <rmkit/platform/operations.def>
 };
-static_assert(std::size(op_texts) == static_cast<size_t>(sim::Op::command_tail) + 1);
 
 }  // namespace
 

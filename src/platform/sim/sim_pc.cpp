@@ -2,9 +2,11 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/hosted/no_platform.h>
+#include <rmkit/platform/operation_expansion.h>
 #include <rmkit/platform/sim/run_end.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace rmkit::sim {
 
@@ -62,21 +64,36 @@ void SimPc::clear_record() {
     calls_.clear();
 }
 
-void SimPc::begin(Op, uint64_t cost_ns) {
+void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
     clock_.advance(cost_ns);
     if (clock_.now_ns() - config_.start_ns > config_.run_limit_ns) stall();
     script_.deliver_due(clock_.now_ns(), keys_);
+    entry_ = unlogged;
+    if (!config_.record_calls) return;
+    entry_ = calls_.size();
+    calls_.push_back(Call{op, words});
 }
 
-void SimPc::log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at) {
-    if (config_.record_calls) calls_.push_back(Call{op, args, result, bytes_at});
+template <typename Serve, typename Shown>
+auto SimPc::served(Serve serve, Shown shown) {
+    if constexpr (std::is_void_v<decltype(serve())>) {
+        serve();
+        note(shown(nullptr));
+    } else {
+        auto result = serve();
+        note(shown(result));
+        return result;
+    }
 }
 
-uint32_t SimPc::show(std::string_view bytes) {
-    const auto at = static_cast<uint32_t>(output_.size());
+void SimPc::note(uint32_t result) {
+    if (entry_ != unlogged) calls_[entry_].result |= result;
+}
+
+void SimPc::show(std::string_view bytes) {
+    if (entry_ != unlogged) calls_[entry_].bytes_at = static_cast<uint32_t>(output_.size());
     output_ += bytes;
     for (const char byte : bytes) screen_.put(static_cast<uint8_t>(byte));
-    return at;
 }
 
 void SimPc::stall() {
@@ -84,57 +101,58 @@ void SimPc::stall() {
     throw detail::RunEnded{};
 }
 
-void SimPc::char_out(uint8_t character) {
-    begin(Op::char_out, config_.costs.dos_call_ns);
+// Each operation is logged before it is served, so a call that ends the
+// run stays in the log, with result 0.
+#define RMKIT_SIM_OPERATION(name, logged, result_type, parameters, arguments, cost, words, shown) \
+    result_type SimPc::name parameters {                                                         \
+        begin(Op::logged, config_.costs.cost, {RMKIT_UNPAREN words});                            \
+        return served([&] { return serve_##name arguments; },                                    \
+                      [&]([[maybe_unused]] const auto& result) {                                 \
+                          return uint32_t{RMKIT_UNPAREN shown};                                  \
+                      });                                                                        \
+    }
+#define RMKIT_PLATFORM_OP(name, ...) RMKIT_SIM_OPERATION(name, name, __VA_ARGS__)
+#define RMKIT_PLATFORM_VARIANT_OP(name, of, ...) RMKIT_SIM_OPERATION(name, of, __VA_ARGS__)
+#define RMKIT_PLATFORM_ENDING_OP(name, result_type, parameters, arguments, cost, words, shown) \
+    result_type SimPc::name parameters {                                                      \
+        begin(Op::name, config_.costs.cost, {RMKIT_UNPAREN words});                           \
+        serve_##name arguments;                                                               \
+    }
+#include <rmkit/platform/operations.def>
+#undef RMKIT_SIM_OPERATION
+
+void SimPc::serve_char_out(uint8_t character) {
     const char byte = static_cast<char>(character);
-    log(Op::char_out, {character}, 0, show(std::string_view(&byte, 1)));
-}
-
-uint16_t SimPc::handle_read(uint16_t handle, void* storage, uint16_t count) {
-    return read_input(handle, storage, count).value;
-}
-
-DosResult SimPc::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
-    return read_input(handle, storage, count);
+    show(std::string_view(&byte, 1));
 }
 
 // Both reads are one call of the DOS service in the log, as the emulator,
-// which cannot tell which of them a program's code meant, logs it too.
+// which cannot tell which of them a program's code meant, logs it too: a
+// failure marks the call's result with failed_bit.
 DosResult SimPc::read_input(uint16_t handle, void* storage, uint16_t count) {
-    begin(Op::handle_read, config_.costs.dos_call_ns);
-    const auto logged = [&](DosResult result) {
-        log(Op::handle_read, {handle, count}, result.value | (result.failed ? failed_bit : 0));
+    const auto marked = [&](DosResult result) {
+        if (result.failed) note(failed_bit);
         return result;
     };
-    if (handle != stdin_handle) return logged(DosResult::error(dos_error_invalid_handle));
+    if (handle != stdin_handle) return marked(DosResult::error(dos_error_invalid_handle));
     const std::optional<DosResult> received = input_.read(static_cast<uint8_t*>(storage), count);
-    if (!received) {
-        logged(DosResult::success(0));
-        stall();
-    }
+    if (!received) stall();
     // DOS echoes a typed line on the screen, not on standard output.
     for (const char byte : input_.echoed()) screen_.put(static_cast<uint8_t>(byte));
-    return logged(*received);
+    return marked(*received);
 }
 
-void SimPc::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
-    begin(Op::handle_write, config_.costs.dos_call_ns);
-    uint32_t at = 0;
-    if (reaches_console(handle)) at = show(std::string_view(static_cast<const char*>(bytes), count));
-    log(Op::handle_write, {handle, count}, count, at);
+void SimPc::serve_handle_write(uint16_t handle, const void* bytes, uint16_t count) {
+    if (reaches_console(handle)) show(std::string_view(static_cast<const char*>(bytes), count));
 }
 
-void SimPc::terminate(uint8_t exit_code) {
-    begin(Op::terminate, config_.costs.dos_call_ns);
-    log(Op::terminate, {exit_code}, 0);
+void SimPc::serve_terminate(uint8_t exit_code) {
     exit_status_ = exit_code;
     throw detail::RunEnded{};
 }
 
-bool SimPc::key_ready() {
-    begin(Op::key_ready, config_.costs.bios_call_ns);
+bool SimPc::serve_key_ready() {
     const bool ready = !keys_.empty();
-    log(Op::key_ready, {}, ready ? 1 : 0);
     if (ready) {
         empty_polls_ = 0;
     } else {
@@ -158,8 +176,7 @@ void SimPc::found_no_key() {
     if (script_.empty() && clock_.now_ns() - empty_since_ns_ >= config_.key_wait_limit_ns) stall();
 }
 
-KeyCode SimPc::key_read() {
-    begin(Op::key_read, config_.costs.bios_call_ns);
+KeyCode SimPc::serve_key_read() {
     empty_polls_ = 0;
     if (keys_.empty()) {
         if (on_wait_) on_wait_();
@@ -171,97 +188,31 @@ KeyCode SimPc::key_read() {
             clock_.advance(*due - clock_.now_ns());
             script_.deliver_due(clock_.now_ns(), keys_);
         } else {
-            log(Op::key_read, {}, 0);
             stall();
         }
     }
-    const KeyCode key = keys_.pop();
-    log(Op::key_read, {}, key.value);
-    return key;
+    return keys_.pop();
 }
 
-void SimPc::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
-    begin(Op::cursor_set, config_.costs.bios_call_ns);
+void SimPc::serve_cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     if (!machine_.set_hidden_cursor(page, row, column)) screen_.set_cursor(row, column);
-    log(Op::cursor_set, {page, row, column}, 0);
 }
 
-void SimPc::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
-    begin(Op::window_blank, config_.costs.bios_call_ns);
+void SimPc::serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     screen_.window_blank(lines, attribute, window);
-    log(Op::window_blank, {lines, attribute, window.top, window.left, window.bottom, window.right}, 0);
 }
 
-uint8_t SimPc::bda_byte(uint16_t offset) {
-    begin(Op::bda_byte, config_.costs.cpu_ns);
-    const uint8_t value = machine_.bda_byte(screen_, offset);
-    log(Op::bda_byte, {offset}, value);
-    return value;
-}
+uint8_t SimPc::serve_bda_byte(uint16_t offset) { return machine_.bda_byte(screen_, offset); }
+uint32_t SimPc::serve_bda_dword(uint16_t offset) { return machine_.bda_dword(screen_, offset); }
+uint8_t SimPc::serve_port_in(uint16_t port) { return machine_.port_in(port); }
+void SimPc::serve_port_out(uint16_t port, uint8_t value) { machine_.port_out(port, value); }
+void SimPc::serve_interrupts_off() { machine_.interrupts_off(); }
+void SimPc::serve_interrupts_on() { machine_.interrupts_on(); }
+uint8_t SimPc::serve_mem_byte(SegAddr at) { return machine_.memory().read(at); }
 
-uint32_t SimPc::bda_dword(uint16_t offset) {
-    begin(Op::bda_dword, config_.costs.cpu_ns);
-    const uint32_t value = machine_.bda_dword(screen_, offset);
-    log(Op::bda_dword, {offset}, value);
-    return value;
-}
-
-uint8_t SimPc::port_in(uint16_t port) {
-    begin(Op::port_in, config_.costs.port_access_ns);
-    const uint8_t value = machine_.port_in(port);
-    log(Op::port_in, {port}, value);
-    return value;
-}
-
-void SimPc::port_out(uint16_t port, uint8_t value) {
-    begin(Op::port_out, config_.costs.port_access_ns);
-    machine_.port_out(port, value);
-    log(Op::port_out, {port, value}, 0);
-}
-
-void SimPc::interrupts_off() {
-    begin(Op::interrupts_off, config_.costs.cpu_ns);
-    machine_.interrupts_off();
-    log(Op::interrupts_off, {}, 0);
-}
-
-void SimPc::interrupts_on() {
-    begin(Op::interrupts_on, config_.costs.cpu_ns);
-    machine_.interrupts_on();
-    log(Op::interrupts_on, {}, 0);
-}
-
-void SimPc::io_pause() {
-    begin(Op::io_pause, config_.costs.io_pause_ns);
-    log(Op::io_pause, {}, 0);
-}
-
-uint8_t SimPc::mem_byte(SegAddr at) {
-    begin(Op::mem_byte, config_.costs.cpu_ns);
-    const uint8_t value = machine_.memory().read(at);
-    log(Op::mem_byte, {at.segment, at.offset}, value);
-    return value;
-}
-
-uint16_t SimPc::flags_word() {
-    begin(Op::flags_word, config_.costs.cpu_ns);
-    log(Op::flags_word, {}, flags_);
-    return flags_;
-}
-
-uint16_t SimPc::data_segment() {
-    begin(Op::data_segment, config_.costs.cpu_ns);
-    log(Op::data_segment, {}, config_.data_segment);
-    return config_.data_segment;
-}
-
-CommandTail SimPc::command_tail() {
-    begin(Op::command_tail, config_.costs.cpu_ns);
+CommandTail SimPc::serve_command_tail() {
     const std::string& line = config_.command_line;
-    const CommandTail tail =
-        command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());
-    log(Op::command_tail, {}, tail.length);
-    return tail;
+    return command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
 }  // namespace rmkit::sim

@@ -7,26 +7,13 @@
 
 namespace rmkit::sim {
 
+// The platform's operations, in the list's order; a variant's calls are
+// logged as those of the operation it varies (handle_read_checked's as
+// handle_read's).
 enum class Op : uint8_t {
-    char_out,
-    handle_read,   // handle_read_checked as well: both are the one DOS service
-    handle_write,
-    terminate,
-    key_ready,
-    key_read,
-    cursor_set,
-    window_blank,
-    bda_byte,
-    bda_dword,
-    port_in,
-    port_out,
-    interrupts_off,
-    interrupts_on,
-    io_pause,
-    mem_byte,
-    flags_word,
-    data_segment,
-    command_tail,
+#define RMKIT_PLATFORM_OP(name, ...) name,
+#define RMKIT_PLATFORM_VARIANT_OP(...)
+#include <rmkit/platform/operations.def>
 };
 
 // Set in a handle_read call's result when the service failed (DOS's carry
@@ -35,15 +22,14 @@ inline constexpr uint32_t failed_bit = uint32_t{1} << 16;
 
 struct Call {
     Op op;
-    // The arguments in the order the operation takes them, unused ones 0:
-    // char_out {character}, handle_read/handle_write {handle, count},
-    // terminate {code}, cursor_set {page, row, column}, window_blank {lines,
-    // attribute, top, left, bottom, right}, bda_byte/bda_dword {offset},
-    // port_in {port}, port_out {port, value}, mem_byte {segment, offset}.
+    // The words of the arguments operations.def names for the operation,
+    // in its order; unused ones 0.
     std::array<uint16_t, 6> args{};
-    // What the call returned (a key code, a byte, a count, a bool as 0/1,
-    // the command tail's length; for handle_read the count or the error
-    // code, with failed_bit set when the service failed).
+    // What operations.def has the log keep of the result (a key code, a
+    // byte, a count, a bool as 0/1, the command tail's length; for
+    // handle_read the count or the error code, with failed_bit set when the
+    // service failed); 0 for an operation that shows none, or that ended
+    // the run.
     uint32_t result = 0;
     // For char_out and handle_write: where the bytes the call wrote start in
     // the output transcript.

@@ -84,35 +84,53 @@ public:
     const devices::TextScreen& screen() const { return screen_; }
     const SimConfig& config() const { return config_; }
 
-    // --- PlatformPort ---
-    void char_out(uint8_t character) override;
-    uint16_t handle_read(uint16_t handle, void* storage, uint16_t count) override;
-    DosResult handle_read_checked(uint16_t handle, void* storage, uint16_t count) override;
-    void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
-    [[noreturn]] void terminate(uint8_t exit_code) override;
-    bool key_ready() override;
-    KeyCode key_read() override;
-    void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
-    void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;
-    uint8_t bda_byte(uint16_t offset) override;
-    uint32_t bda_dword(uint16_t offset) override;
-    uint8_t port_in(uint16_t port) override;
-    void port_out(uint16_t port, uint8_t value) override;
-    void interrupts_off() override;
-    void interrupts_on() override;
-    void io_pause() override;
-    uint8_t mem_byte(SegAddr at) override;
-    uint16_t flags_word() override;
-    uint16_t data_segment() override;
-    CommandTail command_tail() override;
+    // --- PlatformPort: the list's operations, each charged its cost and logged ---
+#define RMKIT_PLATFORM_OP(name, result, parameters, ...) result name parameters override;
+#define RMKIT_PLATFORM_ENDING_OP(name, result, parameters, ...) \
+    [[noreturn]] result name parameters override;
+#include <rmkit/platform/operations.def>
 
 private:
-    void begin(Op op, uint64_t cost_ns);
-    DosResult read_input(uint16_t handle, void* storage, uint16_t count);
-    void log(Op op, std::array<uint16_t, 6> args, uint32_t result, uint32_t bytes_at = 0);
-    uint32_t show(std::string_view bytes);
+    // What each operation does, once charged and logged.
+    void serve_char_out(uint8_t character);
+    uint16_t serve_handle_read(uint16_t handle, void* storage, uint16_t count) {
+        return read_input(handle, storage, count).value;
+    }
+    DosResult serve_handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
+        return read_input(handle, storage, count);
+    }
+    void serve_handle_write(uint16_t handle, const void* bytes, uint16_t count);
+    [[noreturn]] void serve_terminate(uint8_t exit_code);
+    bool serve_key_ready();
+    KeyCode serve_key_read();
+    void serve_cursor_set(uint8_t page, uint8_t row, uint8_t column);
+    void serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
+    uint8_t serve_bda_byte(uint16_t offset);
+    uint32_t serve_bda_dword(uint16_t offset);
+    uint8_t serve_port_in(uint16_t port);
+    void serve_port_out(uint16_t port, uint8_t value);
+    void serve_interrupts_off();
+    void serve_interrupts_on();
+    void serve_io_pause() {}   // its cost is all it does
+    uint8_t serve_mem_byte(SegAddr at);
+    uint16_t serve_flags_word() { return flags_; }
+    uint16_t serve_data_segment() { return config_.data_segment; }
+    CommandTail serve_command_tail();
+
+    // Charges the call's cost, ends a run past its limit, delivers the keys
+    // due and opens the call's entry in the log as `op`'s.
+    void begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words);
+    // Serves the call and keeps its result, as `shown` gives it, in its entry.
+    template <typename Serve, typename Shown>
+    auto served(Serve serve, Shown shown);
+    // Sets bits of the current call's result in the log.
+    void note(uint32_t result);
+    void show(std::string_view bytes);
     [[noreturn]] void stall();
+    DosResult read_input(uint16_t handle, void* storage, uint16_t count);
     void found_no_key();
+
+    static constexpr size_t unlogged = SIZE_MAX;
 
     SimConfig config_;
     devices::VirtualClock clock_;
@@ -127,6 +145,7 @@ private:
     std::vector<Call> calls_;
     std::optional<uint8_t> exit_status_;
     bool stalled_ = false;
+    size_t entry_ = unlogged;       // the current call's place in calls_
     uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began
     std::function<void()> on_wait_;

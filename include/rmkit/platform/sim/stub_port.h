@@ -1,8 +1,7 @@
 // A platform port for tests, benchmarks and fuzzers that need only a few
 // services: a port derived from it overrides those, and every other service
-// ends the process with the service's name on standard error. It implements
-// every service, as the three providers do, so a service added to
-// PlatformPort and missing here stops the compiler at every port at once.
+// ends the process with the service's name on standard error. Its services
+// are the list's (operations.def), so it has every one there is.
 #pragma once
 
 #include <stdint.h>
@@ -13,28 +12,15 @@ namespace rmkit::sim {
 
 class StubPort : public PlatformPort {
 public:
-    void char_out(uint8_t) override { missing("char_out"); }
-    uint16_t handle_read(uint16_t, void*, uint16_t) override { missing("handle_read"); }
-    DosResult handle_read_checked(uint16_t, void*, uint16_t) override {
-        missing("handle_read_checked");
-    }
-    void handle_write(uint16_t, const void*, uint16_t) override { missing("handle_write"); }
-    [[noreturn]] void terminate(uint8_t) override { missing("terminate"); }
-    bool key_ready() override { missing("key_ready"); }
-    KeyCode key_read() override { missing("key_read"); }
-    void cursor_set(uint8_t, uint8_t, uint8_t) override { missing("cursor_set"); }
-    void window_blank(uint8_t, uint8_t, ScreenWindow) override { missing("window_blank"); }
-    uint8_t bda_byte(uint16_t) override { missing("bda_byte"); }
-    uint32_t bda_dword(uint16_t) override { missing("bda_dword"); }
-    uint8_t port_in(uint16_t) override { missing("port_in"); }
-    void port_out(uint16_t, uint8_t) override { missing("port_out"); }
-    void interrupts_off() override { missing("interrupts_off"); }
-    void interrupts_on() override { missing("interrupts_on"); }
-    void io_pause() override { missing("io_pause"); }
-    uint8_t mem_byte(SegAddr) override { missing("mem_byte"); }
-    uint16_t flags_word() override { missing("flags_word"); }
-    uint16_t data_segment() override { missing("data_segment"); }
-    CommandTail command_tail() override { missing("command_tail"); }
+// The parameters are named in the list and unused here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define RMKIT_PLATFORM_OP(name, result, parameters, ...) \
+    result name parameters override { missing(#name); }
+#define RMKIT_PLATFORM_ENDING_OP(name, result, parameters, ...) \
+    [[noreturn]] result name parameters override { missing(#name); }
+#include <rmkit/platform/operations.def>
+#pragma GCC diagnostic pop
 
 protected:
     ~StubPort() = default;
