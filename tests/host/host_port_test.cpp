@@ -133,6 +133,48 @@ TEST(HostPort, KeyboardIsRawBeforeThePromptGoesOut) {
     }
 }
 
+struct LookCase {
+    const char* name;
+    std::vector<std::string> typed;   // what the keyboard terminal has, read by read
+    std::string calls;                // r: key_ready, k: key_read, w: a text written
+    std::string answers;              // key_ready's: y or n
+    std::vector<int> poll_timeouts;
+};
+
+// A look answers from the keys that have come; only one after a look that
+// found none, with nothing written since, waits, so draining the keys typed
+// before a prompt takes no time and cannot swallow a key typed in answer to
+// it.
+const LookCase look_cases[] = {
+    {"looks_without_keys", {}, "rrr", "nnn", {0, 0, 10, 0, 10}},
+    {"key_there_at_once", {"a"}, "rkrr", "ynn", {0, 0, 0, 10}},
+    {"drain_of_two_keys", {"ab"}, "rkrkrr", "yynn", {0, 0, 0, 10}},
+    {"look_after_a_read_waits_not", {"a"}, "krr", "nn", {-1, 0, 0, 10}},
+    {"lone_esc_held_by_a_look_that_waits_not", {"\x1b"}, "rr", "ny", {0, 0, 30}},
+    {"look_after_output_waits_not", {}, "rwrr", "nnn", {0, 0, 0, 10}},
+};
+
+class HostKeyLooks : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(HostKeyLooks, WaitOnlyAfterALookThatFoundNone) {
+    FakeOs os = scripted_os(false);
+    os.keyboard_fd = 900;
+    for (const std::string& bytes : GetParam().typed) os.reads.push_back(testing::Step{bytes});
+    HostPort port(os, true);
+    std::string answers;
+    for (const char call : GetParam().calls) {
+        if (call == 'r') answers += port.key_ready() ? 'y' : 'n';
+        if (call == 'k') port.key_read();
+        if (call == 'w') port.handle_write(stdout_handle, "screen", 6);
+    }
+    port.finish();
+    EXPECT_EQ(answers, GetParam().answers);
+    EXPECT_EQ(os.poll_timeouts, GetParam().poll_timeouts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, HostKeyLooks, ::testing::ValuesIn(look_cases),
+                         rmkit::testing::case_name);
+
 TEST(HostPort, DataBlockIsLiveAtItsSegment) {
     Host host;
     data_block_reset();

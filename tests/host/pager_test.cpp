@@ -83,6 +83,30 @@ TEST(Pager, SixScreensThenXOnTheTerminal) {
     EXPECT_EQ(line_at(screens[5], 16).substr(0, 10), "1234:0740 ");
 }
 
+// The last line of each screen: a screen goes out in one write, so once it
+// shows the whole screen has come.
+const char* const screen_ends[] = {"1234:0130", "1234:0270", "1234:03B0",
+                                   "1234:04F0", "1234:0630", "1234:0740"};
+
+// A key sent 0 to 10 ms after a screen has come, as scripted input sends it,
+// is the one the wait takes: discarding the keys typed before the screen
+// is over before it arrives. Each run sends one key per screen at its own
+// delay.
+TEST(Pager, KeySentJustAfterAScreenIsTaken) {
+    const std::vector<std::vector<int>> runs_delays_ms = {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 0}};
+    for (const std::vector<int>& delays_ms : runs_delays_ms) {
+        PtyProcess run(pager);
+        for (size_t screen = 0; screen < delays_ms.size(); ++screen) {
+            ASSERT_TRUE(run.read_until(screen_ends[screen])) << "screen " << screen + 1;
+            ::usleep(static_cast<useconds_t>(delays_ms[screen]) * 1000);
+            run.send(any_key);
+        }
+        ASSERT_TRUE(run.read_until("X")) << "the sixth key, sent " << delays_ms.back() << " ms after";
+        run.send("q");
+        EXPECT_EQ(exit_code(run.wait_exit()), 'q');
+    }
+}
+
 struct ExitCase {
     const char* name;
     std::string key;

@@ -266,6 +266,8 @@ termios PtyProcess::modes() const {
     return modes;
 }
 
+void PtyProcess::set_modes(const termios& modes) { ::tcsetattr(master_, TCSANOW, &modes); }
+
 bool PtyProcess::wait_raw(int limit_ms) {
     const long deadline = now_ms() + limit_ms;
     while ((modes().c_lflag & ICANON) != 0) {

@@ -47,6 +47,7 @@ public:
     std::optional<int> wait_exit(int limit_ms = 10'000);
 
     termios modes() const;           // the terminal's modes now
+    void set_modes(const termios& modes);   // as a shell sets them for itself
     // Reads the terminal until the program has put it in raw mode (ICANON
     // off); false after `limit_ms`.
     bool wait_raw(int limit_ms = 10'000);

@@ -126,6 +126,55 @@ TEST(PagerStop, StoppedCookedAndRawAgainWhenContinued) {
     EXPECT_EQ(run.shown().size() - first_screen, 1600u);
 }
 
+struct ContinueCase {
+    const char* name;
+    int stop;              // the signal that stops the pager
+    bool shell_sets_modes; // the shell takes the terminal back while it is stopped
+};
+
+// Raw again after SIGCONT however the pager was stopped: by SIGTSTP, which
+// it sees, or by SIGSTOP, which it cannot. The modes the shell set while it
+// was stopped are the ones put back at the end; modes left raw by a stop
+// that puts nothing back are not.
+const ContinueCase continue_cases[] = {
+    {"sigstop_shell_takes_the_terminal", SIGSTOP, true},
+    {"sigstop_terminal_left_raw", SIGSTOP, false},
+    {"sigtstp_shell_takes_the_terminal", SIGTSTP, true},
+};
+
+class PagerContinue : public ::testing::TestWithParam<ContinueCase> {};
+
+TEST_P(PagerContinue, RawAgainAndTheShellsModesPutBackAtTheEnd) {
+    PtyProcess run(pager, RunOptions{.as_job = true});
+    ASSERT_TRUE(run.read_until("1234:0130"));
+    ASSERT_TRUE(run.wait_raw());
+    ::kill(run.pid(), GetParam().stop);
+    for (int tries = 0; tries < 1000 && process_state(run.pid()) != 'T'; ++tries) ::usleep(10'000);
+    ASSERT_EQ(process_state(run.pid()), 'T');
+    // A shell's own modes, told apart from those the pager started with.
+    termios shell = testing::test_terminal_modes();
+    shell.c_lflag &= ~static_cast<tcflag_t>(ECHOK);
+    const termios at_the_end = GetParam().shell_sets_modes ? shell : testing::test_terminal_modes();
+    if (GetParam().shell_sets_modes) run.set_modes(shell);
+    ::kill(run.pid(), SIGCONT);
+    ASSERT_TRUE(run.wait_raw()) << "raw again after SIGCONT";
+    EXPECT_EQ(run.modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
+    run.send("a");
+    ASSERT_TRUE(run.read_until("1234:0270")) << "the key taken after the stop";
+    for (int key = 0; key < 6; ++key) {
+        run.read_settled();
+        run.send("a");
+    }
+    const std::optional<int> status = run.wait_exit();
+    ASSERT_TRUE(status.has_value() && WIFEXITED(*status)) << "the pager did not end";
+    EXPECT_EQ(WEXITSTATUS(*status), 'a');
+    expect_modes_equal(run.modes(), at_the_end);
+    EXPECT_EQ(run.modes().c_lflag & ECHOK, at_the_end.c_lflag & ECHOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PagerContinue, ::testing::ValuesIn(continue_cases),
+                         rmkit::testing::case_name);
+
 class PagerEndThenStop : public ::testing::TestWithParam<SignalCase> {};
 
 // The stop comes from none to a few hundred microseconds after the ending

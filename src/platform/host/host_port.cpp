@@ -58,13 +58,19 @@ HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::I
 }
 
 void HostPort::finish() {
-    flush_output();
-    if (terminal_output_) terminal_output_->flush();
+    flush_all();
     modes_.restore();
 }
 
+void HostPort::flush_all() {
+    flush_output();
+    if (terminal_output_) terminal_output_->flush();
+}
+
+// The exit handler that opening the keyboard terminal installs puts the
+// modes back, once, on this way out as on every other.
 void HostPort::end(int status) {
-    finish();
+    flush_all();
     os_.exit(status);
     __builtin_unreachable();   // not known of a virtual call
 }
@@ -75,7 +81,7 @@ void HostPort::say(const std::string& message) {
 }
 
 void HostPort::fail(const std::string& message, int status) {
-    finish();
+    flush_all();
     say(message);
     os_.exit(status);
     __builtin_unreachable();
@@ -174,26 +180,33 @@ Keyboard& HostPort::keyboard() {
     return *keyboard_;
 }
 
-void HostPort::pump_keys(int wait_ms) {
-    if (keyboard().pump(wait_ms) == Keyboard::Outcome::terminal_gone) {
-        fail(terminal_gone, exit_terminal_lost);
-    }
+void HostPort::pump_keys(Keyboard& keys, int wait_ms) {
+    if (keys.pump(wait_ms) == Keyboard::Outcome::terminal_gone) fail(terminal_gone, exit_terminal_lost);
 }
 
 // Raw mode comes before the output goes: once a prompt shows, keys typed in
-// answer to it are neither echoed nor taken as signals by the terminal.
+// answer to it are neither echoed nor taken as signals by the terminal. A
+// look takes the keys that have come, at once, as the BIOS answers from its
+// queue. Only a look that follows one that found none, with nothing written
+// since, waits a little: a program asking in a loop sleeps, and the drain
+// of the keys typed before a prompt is over before a key typed in answer
+// to it can come.
 bool HostPort::key_ready() {
-    keyboard();
+    Keyboard& keys = keyboard();
+    if (keys.queue().empty()) pump_keys(keys, 0);
+    const bool wrote = output_.pending() != 0;
     flush_output();
-    if (keyboard().queue().empty()) pump_keys(key_ready_wait_ms);
-    return !keyboard().queue().empty();
+    if (keys.queue().empty() && found_none_ && !wrote) pump_keys(keys, key_ready_wait_ms);
+    found_none_ = keys.queue().empty();
+    return !found_none_;
 }
 
 KeyCode HostPort::key_read() {
-    keyboard();
+    Keyboard& keys = keyboard();
     flush_output();
-    while (keyboard().queue().empty()) pump_keys(Keyboard::wait_forever);
-    return keyboard().queue().pop();
+    while (keys.queue().empty()) pump_keys(keys, Keyboard::wait_forever);
+    found_none_ = false;
+    return keys.queue().pop();
 }
 
 void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {

@@ -28,8 +28,9 @@ inline constexpr const char* keyboard_terminal = "/dev/tty";
 
 class HostPort final : public PlatformPort {
 public:
-    // While nothing is queued, key_ready waits this long for a key before
-    // answering no, so a program asking in a loop sleeps instead of spinning.
+    // When the last look found no key either, key_ready waits this long for
+    // one before answering no, so a program asking in a loop sleeps instead
+    // of spinning.
     static constexpr int key_ready_wait_ms = 10;
 
     // A port ready for use: the keyboard terminal is open if there is one.
@@ -47,6 +48,8 @@ public:
 
     // Writes out what is buffered and puts the terminal back.
     void finish();
+    // Writes out what is buffered and ends the program; the terminal is put
+    // back on the way out (signal_guard's exit handler).
     [[noreturn]] void end(int status);
 
     void char_out(uint8_t character) override;
@@ -91,13 +94,14 @@ private:
     [[gnu::noinline]] void write_char_in_full(uint8_t character);
     [[gnu::noinline]] void write_elsewhere(uint16_t handle, const uint8_t* bytes, uint16_t count);
     void flush_output();
+    void flush_all();   // standard output and the drawing on the keyboard terminal
     DosResult read_input(uint16_t handle, void* storage, uint16_t count);
     // End the program when standard output could not be written, for
     // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);
     void check_drawing(WriteOutcome outcome);
     Keyboard& keyboard();
-    void pump_keys(int wait_ms);
+    void pump_keys(Keyboard& keys, int wait_ms);
     void say(const std::string& message);   // one line on standard error
     [[noreturn]] void fail(const std::string& message, int status);
 
@@ -110,6 +114,7 @@ private:
     std::optional<OutputBuffer> terminal_output_;   // drawing when stdout is elsewhere
     std::optional<TerminalScreen> screen_;
     std::optional<Keyboard> keyboard_;
+    bool found_none_ = false;   // the last key_ready answered no, and no key_read came since
     devices::PcMachine hardware_;
     CommandTail tail_ = command_tail_of(nullptr, 0);
 };

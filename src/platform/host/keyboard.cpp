@@ -18,11 +18,11 @@ void Keyboard::queue_key(std::optional<KeyCode> key) {
 
 Keyboard::Outcome Keyboard::pump(int wait_ms) {
     pollfd entry{fd_, POLLIN, 0};
-    const int timeout_ms = decoder_.pending() ? esc_timeout_ms : wait_ms;
-    const int ready = os_.poll(&entry, 1, timeout_ms);
+    const bool times_esc = decoder_.pending() && wait_ms != 0;
+    const int ready = os_.poll(&entry, 1, times_esc ? esc_timeout_ms : wait_ms);
     if (ready < 0) return Outcome::waited;   // EINTR: the caller asks again
     if (ready == 0) {
-        if (decoder_.pending()) queue_key(decoder_.expire());
+        if (times_esc) queue_key(decoder_.expire());
         return Outcome::waited;
     }
     // POLLHUP and POLLERR come with nothing to read; the read tells them apart.

@@ -25,7 +25,8 @@ public:
 
     // Waits up to `wait_ms` (wait_forever: until bytes come) for bytes from
     // the terminal and queues the keys they complete. While a lone Esc or an
-    // unfinished sequence is held, the wait is the Esc timeout instead.
+    // unfinished sequence is held, a wait is the Esc timeout instead; a
+    // wait of 0 takes what has come and leaves the Esc held.
     Outcome pump(int wait_ms);
 
     devices::KeyQueue& queue() { return queue_; }

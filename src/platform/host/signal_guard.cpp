@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/host/raw_modes.h"
@@ -75,6 +76,24 @@ void on_ending_signal(int number) {
     unblock(number);
 }
 
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Raw again after a stop, however the program was stopped. The shell may
+// have set modes of its own while it was (they are the ones to put back
+// from now on); modes still raw as this program left them after a stop no
+// handler saw (SIGSTOP) are no modes to put back.
+void raw_after_stop() {
+    termios now{};
+    if (::tcgetattr(guard.fd, &now) == 0 && !same_modes(now, guard.raw_modes)) {
+        guard.saved = now;
+        guard.raw_modes = raw_modes(now);
+    }
+    if (guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.raw_modes);
+}
+
 // Stops here, by the default action with only SIGTSTP let through, and goes
 // on below once SIGCONT arrives (or at once when the kernel does not stop an
 // orphaned process group). Until the handler is back in place a SIGTSTP just
@@ -89,9 +108,15 @@ void on_stop(int number) {
     unblock(number);
     block(number);
     install(number, on_stop);
-    // The shell may have changed the modes while the program was stopped.
-    if (::tcgetattr(guard.fd, &guard.saved) == 0) guard.raw_modes = raw_modes(guard.saved);
-    if (guard.raw) ::tcsetattr(guard.fd, TCSANOW, &guard.raw_modes);
+    raw_after_stop();
+    errno = interrupted_errno;
+}
+
+// A SIGSTOP cannot be caught: its SIGCONT is the first the program hears of
+// it. After a SIGTSTP this runs once on_stop is done, and finds raw modes.
+void on_continue(int) {
+    const int interrupted_errno = errno;
+    raw_after_stop();
     errno = interrupted_errno;
 }
 
@@ -115,14 +140,17 @@ void arm(int fd, const termios& saved) {
     sigemptyset(&guard.handled);
     for_each_ending_signal([](int number) { sigaddset(&guard.handled, number); });
     sigaddset(&guard.handled, SIGTSTP);
+    sigaddset(&guard.handled, SIGCONT);
     for_each_ending_signal([](int number) {
         if (!ignored(number)) install(number, on_ending_signal);
     });
     if (!ignored(SIGTSTP)) install(SIGTSTP, on_stop);
+    install(SIGCONT, on_continue);
     ::atexit(restore_at_exit);
 }
 
 void set_raw(bool raw) { guard.raw = raw ? 1 : 0; }
+bool raw() { return guard.raw != 0; }
 
 const termios& saved_modes() { return guard.saved; }
 

@@ -1,9 +1,10 @@
 // What the signal handlers need to put the keyboard terminal back, prepared
 // before any signal can arrive, so the handlers only make async-signal-safe
 // calls on ready data. Every signal whose default action ends the program is
-// caught (the real-time ones too) and SIGTSTP; each handler runs with all of
-// them blocked, so none interrupts another, and none returns into a handler
-// frame, so a burst of signals never grows the stack.
+// caught (the real-time ones too), SIGTSTP, and SIGCONT, after which raw
+// mode comes back however the program was stopped; each handler runs with
+// all of them blocked, so none interrupts another, and none returns into a
+// handler frame, so a burst of signals never grows the stack.
 #pragma once
 
 #include <signal.h>
@@ -30,6 +31,7 @@ private:
 // Tells the handlers whether raw mode is on, so they know to restore. Called
 // inside a Blocked scope with the switch itself.
 void set_raw(bool raw);
+bool raw();
 
 // The saved modes, which a resume after a stop may have re-read.
 const termios& saved_modes();

@@ -17,21 +17,23 @@ bool TerminalModes::open(const char* path) {
     return true;
 }
 
+// Whether raw mode is on is the signal guard's record alone, so that the
+// modes put back by its exit handler or by a signal's are not put back again.
+bool TerminalModes::raw() const { return fd_ >= 0 && signal_guard::raw(); }
+
 void TerminalModes::go_raw() {
-    if (raw_ || fd_ < 0) return;
+    if (raw() || fd_ < 0) return;
     const signal_guard::Blocked blocked;
     signal_guard::set_raw(true);
     const termios raw = raw_modes(signal_guard::saved_modes());
     os_.tcsetattr(fd_, TCSANOW, &raw);
-    raw_ = true;
 }
 
 void TerminalModes::restore() {
-    if (!raw_) return;
+    if (!raw()) return;
     const signal_guard::Blocked blocked;
     os_.tcsetattr(fd_, TCSANOW, &signal_guard::saved_modes());
     signal_guard::set_raw(false);
-    raw_ = false;
 }
 
 }  // namespace rmkit::host

@@ -3,7 +3,7 @@
 // Ctrl-C arrives as the key 2E03h and Ctrl-Z as 2C1Ah) is switched on at the
 // first key use and the saved modes come back on every way out: a normal end,
 // exit(), every signal whose default action ends the program and SIGTSTP
-// (raw again on SIGCONT). Modes are switched with TCSANOW, never TCSAFLUSH,
+// (raw again on SIGCONT, after a SIGSTOP too). Modes are switched with TCSANOW, never TCSAFLUSH,
 // so no typed key is thrown away, with the signals held off so a handler
 // never sees a switch half done. Output processing is left as the user set
 // it, so bytes look the same before and after raw mode starts and need no
@@ -28,7 +28,7 @@ public:
 
     void go_raw();     // idempotent
     void restore();    // the saved modes again
-    bool raw() const { return raw_; }
+    bool raw() const;
 
     // Cooked input for the life of the scope (a line read from the same
     // terminal), raw again afterwards if it was raw.
@@ -51,7 +51,6 @@ public:
 private:
     Os& os_;
     int fd_ = -1;
-    bool raw_ = false;
 };
 
 }  // namespace rmkit::host
