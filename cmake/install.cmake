@@ -1,19 +1,16 @@
 # Installs the toolkit so other CMake projects can use find_package(rmkit):
-# rmkit::rmkit (the core), rmkit::devices (the device models),
-# rmkit::hosted (what the simulated PC and the host share), rmkit::sim
-# (the simulated PC), rmkit::host (the Linux terminal provider) and, where
-# Unicorn was found, rmkit::emu (.COM programs on the simulated PC's CPU
-# emulator) with rmkit-run, each with its public headers under include/rmkit.
+# every library set up with rmkit_library (the core rmkit::rmkit, the device
+# models, the providers, the screen and, where Unicorn was found, the .COM
+# runner rmkit::emu), each as rmkit::<name> with its public headers under
+# include/rmkit, and rmkit-run.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(installed_libraries rmkit_core rmkit_devices rmkit_hosted rmkit_screen rmkit_sim rmkit_host)
-if(TARGET rmkit_screen_picture)
-  list(APPEND installed_libraries rmkit_screen_picture)
-endif()
-if(TARGET rmkit_emu)
+# Every library rmkit_library set up (cmake/targets.cmake).
+get_property(installed_libraries GLOBAL PROPERTY RMKIT_LIBRARIES)
+if(TARGET rmkit-run)
   # rmkit-run is exported too: rmkit_add_com_test runs it as rmkit::run.
-  list(APPEND installed_libraries rmkit_emu rmkit-run)
+  list(APPEND installed_libraries rmkit-run)
 endif()
 
 set(RMKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/rmkit)
