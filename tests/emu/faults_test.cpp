@@ -352,6 +352,77 @@ TEST(ComRunLimits, AnEndlessLoopOfWritesEndsAtTheOutputLimit) {
     EXPECT_EQ(run.message, "ran past its limit of 100000 bytes of output at 0192:010D");
 }
 
+TEST(ComRunLimits, WritesToStandardHandlesBeyondOutputAndErrorCountTowardsTheOutputLimit) {
+    ComOptions options;
+    options.output_limit = 100'000;
+    // the same loop to handle 4, standard printer
+    const ComRun run = run_bytes({0xB4, 0x40, 0xBB, 0x04, 0x00, 0xB9, 0xFF, 0xFF, 0xBA, 0x00, 0x00,
+                                  0xCD, 0x21, 0xEB, 0xF1},
+                                 options);
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.message, "ran past its limit of 100000 bytes of output at 0192:010D");
+}
+
+TEST(ComRunServices, AWriteToAHandleNeverOpenedFailsWithInvalidHandle) {
+    // fn 40h, handle 5, 3 bytes; exit with AL, or FFh when the carry is clear
+    const Bytes image = {0xB4, 0x40, 0xBB, 0x05, 0x00, 0xB9, 0x03, 0x00, 0xBA, 0x00, 0x00, 0xCD, 0x21,
+                         0x72, 0x02, 0xB0, 0xFF, 0xB4, 0x4C, 0xCD, 0x21};
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, dos_error_invalid_handle);
+    EXPECT_EQ(run.out + run.err, "");
+}
+
+// Loops that never end, each of a kind that costs the host more than the
+// last, end at the limits a run has without any options.
+struct Runaway {
+    const char* name;
+    Bytes image;
+    const char* message;
+};
+
+void PrintTo(const Runaway& r, std::ostream* out) { *out << r.name; }
+
+const Runaway runaways[] = {
+    {"Jump", {0xEB, 0xFE}, "ran past its limit of virtual time at 0192:0100"},
+    // mov ah,35h / int 21h / jmp back: DOS calls that no platform call stands for
+    {"DosCalls", {0xB4, 0x35, 0xCD, 0x21, 0xEB, 0xFA}, "ran past its limit of virtual time at 0192:0104"},
+    // mov byte [105h],0EBh / jmp 100h: each write lands on the code running
+    {"RewritesItsJump", {0xC6, 0x06, 0x05, 0x01, 0xEB, 0xEB, 0xF9},
+     "ran past its limit of 200000 translations of its code (code that rewrites itself) at 0192:0105"},
+    // mov al,0 / inc al / mov [10Ah],al / jmp $+2 / mov bl,0 / jmp back
+    {"RewritesAnImmediate", {0xB0, 0x00, 0xFE, 0xC0, 0xA2, 0x0A, 0x01, 0xEB, 0x00, 0xB3, 0x00, 0xEB, 0xF5},
+     "ran past its limit of 200000 translations of its code (code that rewrites itself) at 0192:0109"},
+};
+
+class ComRunRunaway : public ::testing::TestWithParam<Runaway> {};
+
+TEST_P(ComRunRunaway, EndsAtADefaultLimit) {
+    const ComRun run = run_bytes(GetParam().image);
+    EXPECT_EQ(run.end, RunEnd::past_limit);
+    EXPECT_EQ(exit_status_of(run), status_past_limit);
+    EXPECT_EQ(run.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ComRunRunaway, ::testing::ValuesIn(runaways),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+// Its translations dropped time and again, the run goes on where it was.
+TEST(ComRunLimits, CodeThatRewritesItselfRunsOnToItsEnd) {
+    const Bytes image = {
+        0xB9, 0x50, 0xC3,         // 0100 mov cx,50000
+        0xB3, 0x00,               // 0103 mov bl,0 (the immediate patched)
+        0xFE, 0xC3,               // 0105 inc bl
+        0x88, 0x1E, 0x04, 0x01,   // 0107 mov [0104h],bl
+        0xE2, 0xF6,               // 010B loop 0103h
+        0x88, 0xD8, 0xB4, 0x4C, 0xCD, 0x21,   // 010D exit with BL
+    };
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, 50000 % 256);
+}
+
 TEST(ComRunLimits, EachInstructionTakesItsVirtualTime) {
     ComOptions options;
     options.ns_per_instruction = 700;

@@ -15,6 +15,12 @@ public:
     // Standard handles a program made into copies of others (INT 21h 46h).
     uint16_t resolve_handle(uint16_t handle) const;
     void duplicate_handle(uint16_t from, uint16_t to);
+    // The five standard handles are open; no other is.
+    bool is_open(uint16_t handle) const { return handle < handles_.size(); }
+    // Bytes written to handles that reach neither standard output nor
+    // standard error, which count towards the output limit all the same.
+    void wrote_elsewhere(uint16_t count) { written_elsewhere_ += count; }
+    uint64_t written_elsewhere() const { return written_elsewhere_; }
 
     // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
     // one the program never set points at DOS's own handler.
@@ -32,6 +38,7 @@ public:
 private:
     std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
     std::array<std::optional<uint32_t>, 256> program_vectors_;
+    uint64_t written_elsewhere_ = 0;
 };
 
 // Where a vector the program never set points: DOS's handlers, which the

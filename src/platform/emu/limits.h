@@ -7,10 +7,14 @@
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
+#include "platform/emu/dos_state.h"
+#include "platform/emu/run_state.h"
+
 namespace rmkit::emu::detail {
 
-// Which limit a run that has done this much has passed, as the start of
-// its line ("ran past its limit of instructions"), or nothing.
-std::optional<std::string> limit_passed(uint64_t instructions, sim::SimPc& pc, const ComOptions& options);
+// Which limit the run has passed, as the start of its line ("ran past its
+// limit of instructions"), or nothing.
+std::optional<std::string> limit_passed(const RunState& run, const DosState& dos, sim::SimPc& pc,
+                                        const ComOptions& options);
 
 }  // namespace rmkit::emu::detail

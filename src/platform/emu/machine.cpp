@@ -18,6 +18,11 @@ namespace rmkit::emu::detail {
 namespace {
 
 constexpr uint32_t start_flags = pc::flags_interrupt_enable | pc::flags_reserved_one;
+// The engine keeps every block it translates, and code that writes itself
+// is translated again at each write; its own flush of them touches the
+// whole of its gigabyte of code buffer. Past this many (about 10 MB of
+// them) the engine is opened afresh instead, with the registers it had.
+constexpr uint32_t translations_kept = 16384;
 
 constexpr int unicorn_register[] = {
     UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
@@ -67,7 +72,8 @@ void check_limits(uc_engine*, uint64_t, uint32_t, void* user_data) {
     Machine& machine = machine_of(user_data);
     RunState& run = machine.run_state();
     if (run.ended()) return;
-    if (std::optional<std::string> passed = limit_passed(run.instructions(), machine.guest().pc, machine.options()))
+    if (std::optional<std::string> passed =
+            limit_passed(run, machine.guest().dos, machine.guest().pc, machine.options()))
         run.end_with(RunEnd::past_limit, Fault::none, *passed + " at " + run.where());
 }
 
@@ -102,6 +108,8 @@ void interrupt(uc_engine* uc, uint32_t number, void* user_data) {
     }
     deliver_interrupt(machine.guest(), static_cast<uint8_t>(number));
 }
+
+void block_translated(uc_engine*, uc_tb*, uc_tb*, void* user_data) { machine_of(user_data).translated(); }
 
 uint64_t page_zero_read(uc_engine*, uint64_t offset, unsigned size, void* user_data) {
     return machine_of(user_data).page_zero().read(static_cast<uint32_t>(offset), size);
@@ -147,10 +155,14 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
             throw std::invalid_argument("a writable range cannot start below 1000h (page 0)");
     if (!options.symbols.empty()) profiler_.emplace(options.symbols);
     read_elf();
-    check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open the 16-bit processor");
+    open_engine();
     // The destructor does not run for a constructor that throws.
     try {
-        set_up(image);
+        load_program(memory_.ram(), psp_linear_, image, pc_.config().command_line);
+        for (const Reg segment : {Reg::cs, Reg::ds, Reg::es, Reg::ss}) set(segment, options_.psp_segment);
+        set(Reg::sp, start_sp);
+        set(Reg::ip, com_start);
+        set_flags(start_flags);
     } catch (...) {
         uc_close(uc_);
         throw;
@@ -196,19 +208,37 @@ void Machine::check(uc_err result, const char* what) const {
         throw std::runtime_error(std::string("emulator: cannot ") + what + ": " + uc_strerror(result));
 }
 
-void Machine::set_up(std::basic_string_view<uint8_t> image) {
-    const std::span<uint8_t> megabyte_bytes = memory_.ram();
-    const std::span<uint8_t> high = memory_.high_area();
-    check(uc_mmio_map(uc_, 0, page_bytes, page_zero_read, this, page_zero_write, this), "map page 0");
-    check(uc_mem_map_ptr(uc_, page_bytes, megabyte - page_bytes, UC_PROT_ALL, megabyte_bytes.data() + page_bytes),
-          "map the megabyte");
-    check(uc_mem_map_ptr(uc_, megabyte, high.size(), UC_PROT_ALL, high.data()), "map the high memory area");
-    load_program(megabyte_bytes, psp_linear_, image, pc_.config().command_line);
-    for (const Reg segment : {Reg::cs, Reg::ds, Reg::es, Reg::ss}) set(segment, options_.psp_segment);
-    set(Reg::sp, start_sp);
-    uint32_t flags = start_flags;
-    check(uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags), "set the flags");
-    add_hooks();
+// The memory is the simulated PC's and the high area the guest memory's,
+// so an engine opened afresh sees all the program has written.
+void Machine::open_engine() {
+    check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "open the 16-bit processor");
+    try {
+        const std::span<uint8_t> ram = memory_.ram();
+        const std::span<uint8_t> high = memory_.high_area();
+        check(uc_mmio_map(uc_, 0, page_bytes, page_zero_read, this, page_zero_write, this), "map page 0");
+        check(uc_mem_map_ptr(uc_, page_bytes, megabyte - page_bytes, UC_PROT_ALL, ram.data() + page_bytes),
+              "map the megabyte");
+        check(uc_mem_map_ptr(uc_, megabyte, high.size(), UC_PROT_ALL, high.data()), "map the high memory area");
+        add_hooks();
+    } catch (...) {
+        uc_close(uc_);
+        uc_ = nullptr;
+        throw;
+    }
+}
+
+void Machine::renew_engine() {
+    constexpr int kept[] = {
+        UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
+        UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_EIP, UC_X86_REG_EFLAGS, UC_X86_REG_CS, UC_X86_REG_DS,
+        UC_X86_REG_ES,  UC_X86_REG_SS,  UC_X86_REG_FS,  UC_X86_REG_GS,
+    };
+    uint32_t values[std::size(kept)] = {};
+    for (size_t i = 0; i < std::size(kept); ++i) uc_reg_read(uc_, kept[i], &values[i]);
+    uc_close(uc_);
+    uc_ = nullptr;
+    open_engine();
+    for (size_t i = 0; i < std::size(kept); ++i) uc_reg_write(uc_, kept[i], &values[i]);
 }
 
 void Machine::add_code_hook(void (*hook)(uc_engine*, uint64_t, uint32_t, void*), LinearRange range) {
@@ -233,6 +263,8 @@ void Machine::add_hooks() {
     add_code_hook(flag_instruction, {image_begin_, image_end_});
 
     uc_hook handle;
+    check(uc_hook_add(uc_, &handle, UC_HOOK_EDGE_GENERATED, reinterpret_cast<void*>(block_translated), this, 1, 0),
+          "count translations");
     check(uc_hook_add(uc_, &handle, UC_HOOK_INTR, reinterpret_cast<void*>(interrupt), this, 1, 0),
           "hook interrupts");
     check(uc_hook_add(uc_, &handle, UC_HOOK_INSN, reinterpret_cast<void*>(in), this, 1, 0, UC_X86_INS_IN),
@@ -271,9 +303,28 @@ uint32_t Machine::stack_pointer() const {
     return sp;
 }
 
+void Machine::translated() {
+    run_.translated();
+    if (++translations_ < translations_kept) return;
+    renewal_due_ = true;
+    uc_emu_stop(uc_);
+}
+
+// Runs from CS:IP until the run ends, on an engine opened afresh each time
+// its translations are too many.
+uc_err Machine::resume() {
+    for (;;) {
+        const uc_err result = uc_emu_start(uc_, SegAddr{get(Reg::cs), get(Reg::ip)}.linear(), memory_end + 1, 0, 0);
+        if (!renewal_due_ || run_.ended()) return result;
+        renewal_due_ = false;
+        translations_ = 0;
+        renew_engine();
+    }
+}
+
 ComRun Machine::run() {
     const std::optional<uc_err> result =
-        unless_aborted([this] { return uc_emu_start(uc_, image_begin_, memory_end + 1, 0, 0); });
+        unless_aborted([this] { return resume(); });
     if (!result) {
         broken_ = true;
         if (!run_.ended())

@@ -53,10 +53,15 @@ public:
     uint32_t image_begin() const { return image_begin_; }
     Debugger& debugger() { return *options_.debugger; }
     uint16_t stack_bottom() const { return stack_bottom_; }
+    // Another block of code translated: past a bound, the engine stops so
+    // that a fresh one can take the run on.
+    void translated();
 
 private:
     void check(uc_err result, const char* what) const;
-    void set_up(std::basic_string_view<uint8_t> image);
+    void open_engine();
+    void renew_engine();
+    uc_err resume();
     void add_hooks();
     void add_code_hook(void (*hook)(uc_engine*, uint64_t, uint32_t, void*), LinearRange range);
     void read_elf();
@@ -69,6 +74,8 @@ private:
     uint32_t image_begin_;
     uint32_t image_end_;
     bool broken_ = false;   // the engine aborted; it is not closed
+    uint32_t translations_ = 0;   // blocks translated since the engine was opened
+    bool renewal_due_ = false;
     RunState run_;
     PageZero page_zero_;
     GuestMemory memory_;

@@ -31,6 +31,9 @@ public:
     }
     uint32_t current() const { return current_; }
     uint64_t instructions() const { return instructions_; }
+    // Blocks of code the engine has translated.
+    void translated() { ++translations_; }
+    uint64_t translations() const { return translations_; }
     uint32_t psp_linear() const { return psp_linear_; }
 
     // Ends the run at the instruction now running.
@@ -68,6 +71,7 @@ private:
     uint32_t psp_linear_;
     std::function<void()> stop_;
     uint64_t instructions_ = 0;
+    uint64_t translations_ = 0;
     std::optional<RunEnd> end_;
     Fault fault_ = Fault::none;
     std::string message_;

@@ -64,11 +64,20 @@ struct ComOptions {
     // about an early 386 running compiled code.
     uint64_t ns_per_instruction = 1000;
     uint64_t instruction_limit = 200'000'000;
+    // Virtual time a run may take (the simulated PC's own limit applies
+    // too): any endless loop, of instructions or of services, ends within
+    // about a second of the host's time.
+    uint64_t time_limit_ns = 20 * sim::ns_per_second;
+    // Code that rewrites itself is translated again each time; past this
+    // many translations the run ends, as a loop of them takes the host some
+    // microseconds each.
+    uint64_t translation_limit = 200'000;
     // The run also ends as past its limit once the simulated PC's call log
-    // or its output holds this many, so an endless loop of services ends
-    // before it fills the memory of the machine running it.
-    size_t call_limit = 4'000'000;
-    size_t output_limit = 16 << 20;
+    // holds this many calls (some 12 MB), or the program has written this
+    // many bytes to any handle, so that no loop of services fills the
+    // memory of the machine running it.
+    size_t call_limit = 500'000;
+    size_t output_limit = 4 << 20;
     std::vector<WritableRange> writable;
     // Count instructions per function of the program's ELF image (the .elf
     // that rmkit_add_dos_program keeps next to the .COM); empty: no counts.

@@ -10,6 +10,7 @@ namespace {
 
 using namespace pc;
 
+
 void handle_read(Guest& guest) {
     Registers& r = guest.registers;
     const uint16_t count = r.get(Reg::cx);
@@ -34,16 +35,29 @@ void handle_write(Guest& guest) {
     const uint16_t count = r.get(Reg::cx);
     const uint16_t segment = r.get(Reg::ds);
     const uint16_t offset = r.get(Reg::dx);
+    const uint16_t handle = guest.dos.resolve_handle(r.get(Reg::bx));
+    if (!guest.dos.is_open(handle)) {
+        // Logged as the simulated PC logs it, but not copied: DOS refuses it.
+        guest.pc.handle_write(handle, guest.memory.ram().data(), count);
+        r.set(Reg::ax, dos_error_invalid_handle);
+        r.set_flag(carry_flag, true);
+        return;
+    }
     std::span<const uint8_t> bytes = guest.memory.in_place(segment, offset, count);
     std::vector<uint8_t> copied;
     if (bytes.size() != count) {
         copied = guest.memory.copy(segment, offset, count);
         bytes = copied;
     }
-    guest.pc.handle_write(guest.dos.resolve_handle(r.get(Reg::bx)), bytes.data(), count);
+    guest.pc.handle_write(handle, bytes.data(), count);
+    if (handle != stdout_handle && handle != stderr_handle) guest.dos.wrote_elsewhere(count);
     r.set(Reg::ax, count);
     r.set_flag(carry_flag, false);
 }
+
+// A function DOS answers from its own tables, which no platform call
+// stands for, takes a DOS call's time all the same.
+void takes_dos_time(Guest& guest) { guest.pc.clock().advance(guest.pc.config().costs.dos_call_ns); }
 
 }  // namespace
 
@@ -58,9 +72,11 @@ void serve_dos(Guest& guest) {
         return;
     }
     case dos_set_vector:
+        takes_dos_time(guest);
         guest.dos.set_vector(low(ax), uint32_t{r.get(Reg::ds)} << 16 | r.get(Reg::dx));
         return;
     case dos_get_vector: {
+        takes_dos_time(guest);
         const uint32_t handler = guest.dos.vector(low(ax));
         r.set(Reg::es, static_cast<uint16_t>(handler >> 16));
         r.set(Reg::bx, static_cast<uint16_t>(handler));
@@ -73,6 +89,7 @@ void serve_dos(Guest& guest) {
         handle_write(guest);
         return;
     case dos_force_duplicate:
+        takes_dos_time(guest);
         guest.dos.duplicate_handle(r.get(Reg::bx), r.get(Reg::cx));
         r.set_flag(carry_flag, false);
         return;
