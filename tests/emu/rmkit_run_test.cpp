@@ -132,6 +132,20 @@ const RunCase run_cases[] = {
     {"screen_not_as_expected", "PROGRAM.COM --stdin INPUT --expect-screen EXPECTED", echoes, 1,
      "rmkit-run: PROGRAM.COM: the screen differs at row 0, column 2:\n  shown:    |typed|\n"
      "  expected: |tyPed|", "typed\n"},
+    // The engine's own messages stay in its process.
+    {"far_call_through_a_register", "PROGRAM.COM", "\x90\xFF\xD8", 200,
+     "rmkit-run: PROGRAM.COM: the emulator cannot translate the code at or after 0192:0100\n", "", true},
+    {"far_jump_through_a_register", "PROGRAM.COM", "\x90\xFF\xE8", 200,
+     "rmkit-run: PROGRAM.COM: the emulator cannot translate the code at or after 0192:0100\n", "", true},
+    // mov byte [105h],0EBh; jmp 100h
+    {"code_rewriting_itself", "PROGRAM.COM", "\xC6\x06\x05\x01\xEB\xEB\xF9", 204,
+     "rmkit-run: PROGRAM.COM: ran past its limit of 200000 translations of its code (code that rewrites "
+     "itself) at 0192:0105\n",
+     "", true},
+    // 65,280 bytes to handle 5, never opened, again and again
+    {"writes_to_a_handle_never_opened", "PROGRAM.COM",
+     "\xB4\x40\xBB\x05\x00\xB9\x00\xFF\xBA\x00\x00\xCD\x21\xEB\xF1"s, 204,
+     "rmkit-run: PROGRAM.COM: ran past its limit of virtual time at 0192:010D\n", "", true},
 };
 
 class RmkitRun : public ::testing::TestWithParam<RunCase> {

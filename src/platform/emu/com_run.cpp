@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/emu/contained_run.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/reach.h"
 
@@ -37,35 +38,75 @@ std::optional<std::string> load_com(const std::filesystem::path& path, std::vect
     return std::nullopt;
 }
 
-ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
-    return detail::Machine{image, pc, options}.run();
+namespace {
+
+detail::ContainedRun run_here(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
+    detail::Machine machine{image, pc, options};
+    ComRun run = machine.run();
+    return {std::move(run), machine.broke()};
 }
 
-ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptions& options) {
-    std::vector<uint8_t> image;
-    if (std::optional<std::string> refused = load_com(path, image)) {
-        ComRun run;
-        run.end = RunEnd::fault;
-        run.fault = Fault::refused;
-        run.message = std::move(*refused);
-        return run;
-    }
-    if (!options.elf.empty()) return run_com_image({image.data(), image.size()}, pc, options);
+ComRun refusal(std::string reason) {
+    ComRun run;
+    run.end = RunEnd::fault;
+    run.fault = Fault::refused;
+    run.message = std::move(reason);
+    return run;
+}
+
+// The ELF image next to the .COM, unless the options name one.
+ComOptions with_elf_beside(const std::filesystem::path& path, const ComOptions& options) {
     ComOptions with_elf = options;
+    if (!options.elf.empty()) return with_elf;
     std::filesystem::path beside = path;
     beside.replace_extension(".elf");
     std::error_code error;
     if (std::filesystem::is_regular_file(beside, error)) with_elf.elf = beside;
-    return run_com_image({image.data(), image.size()}, pc, with_elf);
+    return with_elf;
+}
+
+}  // namespace
+
+// The simulated PC is deterministic: once its run in a process of its own
+// has gone through, the same run here gives the same result. A debugger's
+// session is the user's own, run once and here.
+ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
+    if (options.debugger) return run_here(image, pc, options).run;
+    detail::ContainedRun trial = detail::contained([&] { return run_here(image, pc, options); }, options.psp_segment);
+    if (trial.engine_broke) return std::move(trial.run);
+    return run_here(image, pc, options).run;
+}
+
+ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptions& options) {
+    std::vector<uint8_t> image;
+    if (std::optional<std::string> refused = load_com(path, image)) return refusal(std::move(*refused));
+    return run_com_image({image.data(), image.size()}, pc, with_elf_beside(path, options));
+}
+
+ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
+               const std::function<void(sim::SimPc&)>& prepare, const ComOptions& options) {
+    std::vector<uint8_t> image;
+    if (std::optional<std::string> refused = load_com(path, image)) return refusal(std::move(*refused));
+    const ComOptions with_elf = with_elf_beside(path, options);
+    auto run = [&] {
+        sim::SimPc pc{config};
+        prepare(pc);
+        return run_here({image.data(), image.size()}, pc, with_elf);
+    };
+    if (options.debugger) return run().run;
+    return detail::contained(run, options.psp_segment).run;
 }
 
 ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
                const std::vector<KeyCode>& keys, std::optional<std::string> stdin_bytes,
                const ComOptions& options) {
-    sim::SimPc pc{config};
-    for (const KeyCode key : keys) pc.type_when_waited(key);
-    if (stdin_bytes) pc.redirected_input(std::move(*stdin_bytes));
-    return run_com(path, pc, options);
+    return run_com(
+        path, config,
+        [&](sim::SimPc& pc) {
+            for (const KeyCode key : keys) pc.type_when_waited(key);
+            if (stdin_bytes) pc.redirected_input(std::move(*stdin_bytes));
+        },
+        options);
 }
 
 int exit_status_of(const ComRun& run) {
@@ -87,6 +128,7 @@ int exit_status_of(const ComRun& run) {
     case Fault::outside_segment: return status_outside_segment;
     case Fault::vector_left: return status_vector_left;
     case Fault::stack_overflow: return status_stack_overflow;
+    case Fault::emulator: return status_emulator_failed;
     case Fault::exception:
     case Fault::none: break;
     }

@@ -7,6 +7,7 @@
 
 #include <rmkit/platform/pc_map.h>
 
+#include "platform/emu/contained_run.h"
 #include "platform/emu/interrupts.h"
 #include "platform/emu/limits.h"
 #include "platform/emu/processor_services.h"
@@ -107,6 +108,13 @@ void interrupt(uc_engine* uc, uint32_t number, void* user_data) {
         return;
     }
     deliver_interrupt(machine.guest(), static_cast<uint8_t>(number));
+}
+
+// Where the run stands, for its parent process should this one crash.
+void show_progress(uc_engine*, uint64_t address, uint32_t, void* user_data) {
+    Progress& progress = *shown_progress();
+    progress.cs = machine_of(user_data).get(Reg::cs);
+    progress.linear = static_cast<uint32_t>(address);
 }
 
 void block_translated(uc_engine*, uc_tb*, uc_tb*, void* user_data) { machine_of(user_data).translated(); }
@@ -263,6 +271,9 @@ void Machine::add_hooks() {
     add_code_hook(flag_instruction, {image_begin_, image_end_});
 
     uc_hook handle;
+    if (shown_progress())
+        check(uc_hook_add(uc_, &handle, UC_HOOK_BLOCK, reinterpret_cast<void*>(show_progress), this, 1, 0),
+              "show progress");
     check(uc_hook_add(uc_, &handle, UC_HOOK_EDGE_GENERATED, reinterpret_cast<void*>(block_translated), this, 1, 0),
           "count translations");
     check(uc_hook_add(uc_, &handle, UC_HOOK_INTR, reinterpret_cast<void*>(interrupt), this, 1, 0),

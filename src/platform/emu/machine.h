@@ -36,6 +36,8 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     ComRun run();
+    // The engine aborted in the run.
+    bool broke() const { return broken_; }
 
     // --- Registers ---
     uint16_t get(Reg reg) const override;

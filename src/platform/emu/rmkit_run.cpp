@@ -73,8 +73,8 @@ constexpr char usage[] =
     "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
     "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
     "waiting for input never given, 206 ended with an interrupt vector it set still\n"
-    "pointing into it, 207 stack overflow, 64 a wrong argument, 73 output or the log\n"
-    "cannot be written.\n";
+    "pointing into it, 207 stack overflow, 208 the emulator itself failed, 64 a wrong\n"
+    "argument, 73 output or the log cannot be written.\n";
 
 struct Arguments {
     std::filesystem::path program;
@@ -338,17 +338,8 @@ int main(int argc, char** argv) {
     const Arguments arguments = parse(argc, argv);
     rmkit::sim::SimConfig config;
     config.command_line = arguments.command_line;
-    rmkit::sim::SimPc pc{config};
-    const uint64_t start_ns = pc.now_ns();
-    for (const rmkit::emu::ScriptedKey& key : arguments.keys) {
-        if (key.after_ns) {
-            pc.type_at(start_ns + *key.after_ns, key.key);
-        } else {
-            pc.type_when_waited(key.key);
-        }
-    }
-    for (const std::string& line : arguments.console_lines) pc.console_input(line);
-    if (arguments.stdin_path) pc.redirected_input(file_bytes(*arguments.stdin_path));
+    std::optional<std::string> stdin_bytes =
+        arguments.stdin_path ? std::optional{file_bytes(*arguments.stdin_path)} : std::nullopt;
     const std::optional<std::string> expected_output =
         arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output)} : std::nullopt;
     const std::optional<std::string> expected_screen =
@@ -356,10 +347,7 @@ int main(int argc, char** argv) {
     std::optional<rmkit::emu::ScreenFiles> screen_files;
     try {
         screen_files.emplace(arguments.screen_png_path || arguments.screens_dir);
-        if (arguments.screens_dir) {
-            std::filesystem::create_directories(*arguments.screens_dir);
-            pc.on_wait([&] { screen_files->write_next_picture(pc.screen(), *arguments.screens_dir); });
-        }
+        if (arguments.screens_dir) std::filesystem::create_directories(*arguments.screens_dir);
     } catch (const std::exception& error) {
         fprintf(stderr, "rmkit-run: %s\n", error.what());
         return rmkit::emu::status_refused;
@@ -384,7 +372,22 @@ int main(int argc, char** argv) {
                 options.symbols = elf;
             }
         }
-        run = rmkit::emu::run_com(arguments.program, pc, options);
+        // The run's own process sets its simulated PC up.
+        auto prepare = [&](rmkit::sim::SimPc& pc) {
+            const uint64_t start_ns = pc.now_ns();
+            for (const rmkit::emu::ScriptedKey& key : arguments.keys) {
+                if (key.after_ns) {
+                    pc.type_at(start_ns + *key.after_ns, key.key);
+                } else {
+                    pc.type_when_waited(key.key);
+                }
+            }
+            for (const std::string& line : arguments.console_lines) pc.console_input(line);
+            if (stdin_bytes) pc.redirected_input(std::move(*stdin_bytes));
+            if (arguments.screens_dir)
+                pc.on_wait([&] { screen_files->write_next_picture(pc.screen(), *arguments.screens_dir); });
+        };
+        run = rmkit::emu::run_com(arguments.program, config, prepare, options);
     } catch (const std::exception& error) {
         fprintf(stderr, "rmkit-run: %s\n", error.what());
         return rmkit::emu::status_refused;

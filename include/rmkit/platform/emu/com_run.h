@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ enum class Fault : uint8_t {
     outside_segment,   // a write outside the program's 64 KiB segment
     vector_left,       // it ended with a vector it set still pointing into its memory
     stack_overflow,    // the stack pointer went below the stack's bottom
+    emulator,          // the emulator itself failed (its process crashed)
     refused,           // the file is no .COM program; nothing ran
 };
 
@@ -134,6 +136,9 @@ std::optional<std::string> load_com(const std::filesystem::path& path, std::vect
 
 // Runs a .COM image (1 to 65,280 bytes) on `pc`, with pc.config()'s command
 // line as its command tail. The pc's record keeps the run's output and log.
+// The emulator first runs it in a process of its own, so that nothing the
+// engine does can crash or fill this one; when the engine fails there, the
+// run ends with Fault::emulator and `pc` is left as it was.
 ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc,
                      const ComOptions& options = {});
 
@@ -143,10 +148,17 @@ ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptio
 
 // The keys of a run: each typed when the program next waits for one.
 // Standard input is the console with no lines typed unless `stdin_bytes`
-// is given, which redirects it from a file of those bytes.
+// is given, which redirects it from a file of those bytes. The whole run is
+// made in a process of its own.
 ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
                const std::vector<KeyCode>& keys, std::optional<std::string> stdin_bytes = {},
                const ComOptions& options = {});
+
+// The same on a simulated PC made from `config` and set up by `prepare`,
+// both in the run's own process (so `prepare` may give it standard input
+// that is read as the program asks for it).
+ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
+               const std::function<void(sim::SimPc&)>& prepare, const ComOptions& options = {});
 
 // The exit status rmkit-run gives for a run: the program's own when it ended
 // through DOS, else one of the runner's below.
@@ -159,6 +171,7 @@ inline constexpr int status_past_limit = 204;
 inline constexpr int status_stalled = 205;
 inline constexpr int status_vector_left = 206;
 inline constexpr int status_stack_overflow = 207;
+inline constexpr int status_emulator_failed = 208;
 int exit_status_of(const ComRun& run);
 
 // The calls of a simulated run of the program's source that a binary's run
