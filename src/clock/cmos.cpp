@@ -18,10 +18,13 @@ using pc::cmos::reg_d;
 // clock whose updates are halted cannot hang the program.
 constexpr uint32_t max_update_polls = 1'100'000;
 
-void wait_for_uip(bool level) {
+// The port is looked up once a wait: nothing a poll calls installs another,
+// and the lookup's check would cost a fifth of each poll. Kept apart from
+// its caller, so that a wait's instructions count as its own.
+[[gnu::noinline]] void wait_for_uip(PlatformPort& pc, bool level) {
     for (uint32_t polls = 0; polls < max_update_polls; ++polls) {
-        platform().io_pause();
-        const bool uip = (platform().port_in(cmos_data_port) & pc::cmos::a_uip) != 0;
+        pc.io_pause();
+        const bool uip = (pc.port_in(cmos_data_port) & pc::cmos::a_uip) != 0;
         if (uip == level) return;
     }
 }
@@ -32,9 +35,9 @@ uint16_t hw_read_cmos(uint8_t index) {
     pc.interrupts_off();
     if (index < reg_a) {   // the clock registers wait for an update to end
         pc.port_out(cmos_index_port, reg_a | index_nmi_off);
-        wait_for_uip(true);   // an update is about to begin or under way
+        wait_for_uip(pc, true);   // an update is about to begin or under way
         pc.port_out(cmos_index_port, reg_a);
-        wait_for_uip(false);  // and has ended
+        wait_for_uip(pc, false);  // and has ended
     }
     pc.port_out(cmos_index_port, index | index_nmi_off);
     pc.io_pause();
