@@ -6,25 +6,20 @@ namespace {
 constexpr uint32_t radix = 10;
 
 #ifdef __OPTIMIZE_SIZE__
-// Where the build optimises for size, as the DOS build does: one division
-// a digit, which gives its quotient and remainder at once, the digits
-// stored from the last one back at the end of room for the longest, then
-// moved to their place. The tables and branches of the faster form below
-// take several times the bytes.
-constexpr uint16_t most_digits = 10;   // of 2^31
+// Where the build optimises for size, as the DOS build does: one digit per
+// division, the places counted first so the digits can be stored from the
+// last one back. The tables and branches of the faster form below take
+// several times the bytes.
 void signed_decimal(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     uint32_t magnitude = value < 0 ? 0u - bits : bits;
     if (value < 0) *out++ = '-';
-    char digits[most_digits];
-    char* first = digits + most_digits;
+    for (uint32_t rest = magnitude; rest >= radix; rest /= radix) ++out;
+    out[1] = 0;
     do {
-        *--first = static_cast<char>('0' + magnitude % radix);
+        *out-- = static_cast<char>('0' + magnitude % radix);
         magnitude /= radix;
     } while (magnitude != 0);
-    const auto count = static_cast<uint16_t>(digits + most_digits - first);
-    __builtin_memcpy(out, first, count);
-    out[count] = 0;
 }
 }  // namespace
 
