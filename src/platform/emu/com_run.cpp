@@ -129,6 +129,7 @@ int exit_status_of(const ComRun& run) {
     case Fault::vector_left: return status_vector_left;
     case Fault::stack_overflow: return status_stack_overflow;
     case Fault::emulator: return status_emulator_failed;
+    case Fault::killed: return status_killed;
     case Fault::exception:
     case Fault::none: break;
     }

@@ -31,7 +31,8 @@ public:
     // Before every instruction, the first among them; the guest's run
     // state holds its address.
     virtual void before_instruction() = 0;
-    // A fault that ends the run, at the instruction that raised it.
+    // A fault at the instruction that raised it: one that ends the run, or
+    // one the program's own handler takes next.
     virtual void fault(StopSignal signal) = 0;
     // The run has ended as `run` tells.
     virtual void ended(const ComRun& run) = 0;

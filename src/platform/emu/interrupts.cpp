@@ -72,6 +72,8 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
             snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
             guest.run.note_handled_exception(text + guest.run.where() + " (the program's handler took it)" +
                                              guest.run.source_place());
+            guest.run.signal_caught(signal_of_exception(number));
+            if (guest.run.ended()) return;
         }
         const auto offset = static_cast<uint16_t>(current - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
         enter_handler(guest, *handler, static_cast<uint16_t>(offset + (instruction ? 2 : 0)));

@@ -334,6 +334,7 @@ uc_err Machine::resume() {
 }
 
 ComRun Machine::run() {
+    if (options_.debugger) options_.debugger->attach(uc_, guest_);
     const std::optional<uc_err> result =
         unless_aborted([this] { return resume(); });
     if (!result) {

@@ -22,6 +22,8 @@
 #include <rmkit/platform/host/exit_status.h>
 #include <rmkit/platform/screen/page_text.h>
 
+#include "platform/emu/gdb/gdb_stub.h"
+#include "platform/emu/gdb/remote_link.h"
 #include "platform/emu/run_report.h"
 #include "platform/emu/screen_files.h"
 
@@ -33,7 +35,7 @@ constexpr char usage[] =
     "                 [--screen FILE] [--screen-png FILE] [--screens DIR]\n"
     "                 [--count] [--symbols FILE.elf] [--limit INSTRUCTIONS]\n"
     "                 [--expect-output FILE] [--expect-screen FILE] [--expect-status N]\n"
-    "                 [--status-file FILE]\n"
+    "                 [--status-file FILE] [--gdb PORT]\n"
     "Runs a DOS .COM program on a 16-bit CPU emulator inside rmkit's simulated PC.\n"
     "  ARGS          the program's command line (an argument starting with -- after --)\n"
     "  --keys        keys typed one each time the program waits for a key: single\n"
@@ -65,6 +67,9 @@ constexpr char usage[] =
     "                the screen's text (as --screen writes it) is FILE's and the\n"
     "                program ends through DOS with status N, with 1 and a line\n"
     "                saying what differs otherwise\n"
+    "  --gdb PORT    stops before the program's first instruction and waits for gdb\n"
+    "                on 127.0.0.1:PORT (0: a free port, told on standard error):\n"
+    "                gdb PROGRAM.elf -ex 'target remote 127.0.0.1:PORT'\n"
     "  --status-file FILE\n"
     "                writes how the run ended to FILE: \"program N\" when it ended\n"
     "                through DOS with status N, \"runner N WHAT\" when the runner\n"
@@ -73,8 +78,12 @@ constexpr char usage[] =
     "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
     "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
     "waiting for input never given, 206 ended with an interrupt vector it set still\n"
-    "pointing into it, 207 stack overflow, 208 the emulator itself failed, 64 a wrong\n"
-    "argument, 73 output or the log cannot be written.\n";
+    "pointing into it, 207 stack overflow, 208 the emulator itself failed, 209 killed\n"
+    "by the debugger, 64 a wrong argument, 73 output or the log cannot be written, 71\n"
+    "no port for gdb.\n";
+
+// sysexits' EX_OSERR: the socket gdb is to reach cannot be had.
+constexpr int status_no_port = 71;
 
 struct Arguments {
     std::filesystem::path program;
@@ -93,6 +102,7 @@ struct Arguments {
     std::optional<std::string> expected_output;
     std::optional<int> expected_status;
     std::optional<std::string> status_file;
+    std::optional<uint16_t> gdb_port;
 };
 
 [[noreturn]] void wrong(const std::string& problem) {
@@ -238,6 +248,11 @@ Arguments parse(int argc, char** argv) {
                 const std::string number = value();
                 arguments.limit = number_of(number, UINT64_MAX);
                 if (!arguments.limit) wrong("--limit takes a number of instructions, not '" + number + "'");
+            } else if (word == "--gdb") {
+                const std::string number = value();
+                const std::optional<uint64_t> port = number_of(number, 65535);
+                if (!port) wrong("--gdb takes a TCP port of 0 to 65535, not '" + number + "'");
+                arguments.gdb_port = static_cast<uint16_t>(*port);
             } else if (word == "--status-file") {
                 arguments.status_file = value();
             } else if (word == "--expect-output") {
@@ -361,6 +376,21 @@ int main(int argc, char** argv) {
     rmkit::emu::ComOptions options;
     if (arguments.limit) options.instruction_limit = *arguments.limit;
     if (arguments.symbols) options.elf = *arguments.symbols;
+    std::optional<rmkit::emu::gdb::RemoteLink> link;
+    std::optional<rmkit::emu::gdb::GdbStub> stub;
+    if (arguments.gdb_port) {
+        try {
+            link.emplace(*arguments.gdb_port);
+            fprintf(stderr, "rmkit-run: waiting for gdb on 127.0.0.1:%u\n", link->port());
+            fflush(stderr);
+            link->accept();
+        } catch (const std::runtime_error& error) {
+            fprintf(stderr, "rmkit-run: %s\n", error.what());
+            return status_no_port;
+        }
+        stub.emplace(*link);
+        options.debugger = &*stub;
+    }
     rmkit::emu::ComRun run;
     try {
         if (arguments.count) {

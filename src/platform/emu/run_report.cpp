@@ -40,6 +40,7 @@ const char* ending_word(const ComRun& run) {
     case Fault::vector_left: return "vector-left";
     case Fault::stack_overflow: return "stack-overflow";
     case Fault::emulator: return "emulator-failed";
+    case Fault::killed: return "killed";
     case Fault::exception:
     case Fault::none: break;
     }

@@ -43,6 +43,11 @@ public:
     // A fault ends the run at the instruction that raised it; a debugger
     // stops there first.
     void fault_at(Fault fault, std::string message, StopSignal signal);
+    // A debugger stops at a fault the program's own handler takes, as at
+    // a signal a process catches.
+    void signal_caught(StopSignal signal) {
+        if (debugger_) debugger_->fault(signal);
+    }
     // The run ended inside a simulated PC service (terminate or a stall).
     void end_from_pc(sim::SimPc& pc);
     bool ended() const { return end_.has_value(); }

@@ -43,6 +43,7 @@ enum class Fault : uint8_t {
     vector_left,       // it ended with a vector it set still pointing into its memory
     stack_overflow,    // the stack pointer went below the stack's bottom
     emulator,          // the emulator itself failed (its process crashed)
+    killed,            // a debugger ended it (rmkit-run --gdb)
     refused,           // the file is no .COM program; nothing ran
 };
 
@@ -172,6 +173,7 @@ inline constexpr int status_stalled = 205;
 inline constexpr int status_vector_left = 206;
 inline constexpr int status_stack_overflow = 207;
 inline constexpr int status_emulator_failed = 208;
+inline constexpr int status_killed = 209;
 int exit_status_of(const ComRun& run);
 
 // The calls of a simulated run of the program's source that a binary's run
