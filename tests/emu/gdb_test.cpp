@@ -267,8 +267,9 @@ TEST(GdbRemote, RegistersInTheI386LayoutAndCtrlCStopsARunningProgram) {
     // The same bytes through the window of linear addresses: 0192:0100 is 1A20h.
     client.send("m1001a20,2");
     EXPECT_EQ(client.receive(), "ebfe");
-    // The segment ends at FFFFh; below the window lies nothing.
-    for (const char* outside : {"m10000,1", "mffff,2", "mfff000,1"}) {
+    // The segment ends at FFFFh; below the window lies nothing; page 0 is
+    // the simulated PC's, read through its services.
+    for (const char* outside : {"m10000,1", "mffff,2", "mfff000,1", "m1000400,1"}) {
         client.send(outside);
         EXPECT_EQ(client.receive(), "E01") << outside;
     }

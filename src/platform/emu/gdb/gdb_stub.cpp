@@ -348,7 +348,9 @@ bool GdbStub::set_reg(unsigned number, std::string_view hex) {
 
 std::string GdbStub::read_memory(uint32_t address, uint32_t length) const {
     const std::optional<uint32_t> from = linear(address, length);
-    if (!from) return error_reply;
+    // Page 0 answers through the simulated PC, whose every read is a call
+    // in the run's log: a debugger's look would change the run.
+    if (!from || *from < detail::page_bytes) return error_reply;
     std::string hex;
     for (uint32_t i = 0; i < length; ++i) hex += hex_byte(guest_->memory.byte(*from + i));
     return hex;
@@ -358,7 +360,6 @@ bool GdbStub::write_memory(uint32_t address, std::string_view hex) {
     const std::optional<std::vector<uint8_t>> bytes = bytes_of(hex);
     if (!bytes) return false;
     const std::optional<uint32_t> to = linear(address, static_cast<uint32_t>(bytes->size()));
-    // Page 0 is the simulated PC's, answered at each access: nothing to write.
     if (!to || *to < detail::page_bytes) return false;
     // Through the engine, which forgets code it translated from these bytes.
     return uc_mem_write(engine_, *to, bytes->data(), bytes->size()) == UC_ERR_OK;

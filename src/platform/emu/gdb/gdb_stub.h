@@ -20,7 +20,8 @@ namespace rmkit::emu::gdb {
 
 // gdb's addresses: below 10000h an offset in the program's segment (the
 // ELF's addresses); from linear_window on, linear address (gdb address -
-// linear_window), so that x/16xb 0x10b8000 reads text video memory.
+// linear_window), so that x/16xb 0x10b8000 reads text video memory;
+// page 0 is neither read nor written.
 inline constexpr uint32_t linear_window = 0x1000000;
 
 class GdbStub final : public detail::Debugger {
