@@ -96,5 +96,44 @@ TEST(ClockExample, ShowsTheLocalDateAndEndsOnAKey) {
     EXPECT_NE(run.shown().find("\x1b[12;31HTime   "), std::string::npos);
 }
 
+struct DumbClockCase {
+    const char* name;
+    bool stdout_to_pipe;
+    std::string shown_text;   // what the terminal shows of the clock's text, in part
+};
+
+// TERM=dumb: the clock's text shows line by line as a teletype prints it,
+// with no escape sequence; with the text elsewhere the terminal shows nothing.
+const DumbClockCase dumb_clock_cases[] = {
+    {"on_the_terminal", false, std::string(30, ' ') + "Date   "},
+    {"output_in_a_pipe", true, ""},
+};
+
+class DumbClock : public ::testing::TestWithParam<DumbClockCase> {};
+
+TEST_P(DumbClock, NoCursorSequences) {
+    PtyProcess run(RMKIT_CLOCK_PATH, {.stdout_to_pipe = GetParam().stdout_to_pipe, .term = "dumb"});
+    ASSERT_TRUE(run.wait_raw());
+    if (!GetParam().shown_text.empty()) {
+        ASSERT_TRUE(run.read_until("Ticks"));
+    }
+    run.send("q");
+    EXPECT_TRUE(ended_with_zero(run.wait_exit()));
+    run.read_settled(100);
+    EXPECT_EQ(run.shown().find('\x1b'), std::string::npos) << run.shown();
+    if (GetParam().shown_text.empty()) {
+        EXPECT_EQ(run.shown(), "");
+        const std::string out = run.pipe_output();
+        EXPECT_NE(out.find("Press a key to end"), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    } else {
+        EXPECT_NE(run.shown().find("\r\n" + GetParam().shown_text), std::string::npos) << run.shown();
+        EXPECT_NE(run.shown().find("Press a key to end"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DumbClock, ::testing::ValuesIn(dumb_clock_cases),
+                         rmkit::testing::case_name);
+
 }  // namespace
 }  // namespace rmkit::host

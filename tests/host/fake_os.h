@@ -42,6 +42,7 @@ public:
     std::map<int, sighandler_t> signals;   // the action last set for each signal
     int keyboard_fd = -1;   // what open gives, when not -1 (else it fails with ENXIO)
     std::vector<std::string> events;   // "write N" and "tcsetattr N", in order
+    std::map<std::string, std::string> environment;   // none set unless a test sets it
 
     ssize_t read(int, void* bytes, size_t count) override {
         if (reads.empty()) return 0;
@@ -114,6 +115,10 @@ public:
         const sighandler_t was = signals.count(number) ? signals[number] : SIG_DFL;
         signals[number] = action;
         return was;
+    }
+    const char* getenv(const char* name) override {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
     }
     [[noreturn]] void exit(int status) override { throw Exited{status}; }
 };

@@ -100,15 +100,41 @@ TEST(HostPort, StandardErrorKeepsTheOrderAndOtherHandlesWriteNothing) {
     EXPECT_EQ(host.os.write_fds, (std::vector<int>{1, 2}));
 }
 
-TEST(HostPort, StandardInputReadFlushesOutputFirst) {
-    Host host;
-    host.os.reads.push_back(testing::Step{"typed\r\n"});
+struct FlushCase {
+    const char* name;
+    bool terminal;
+    mode_t file_type;
+    std::vector<std::string> come;   // standard input's bytes that have come
+    std::string written;             // standard output's by the time of the read
+};
+
+// Output goes out before a read that may wait on someone (a line not typed
+// yet, a pipe's bytes that have not come), and gathers across reads that
+// cannot wait.
+const FlushCase flush_cases[] = {
+    {"terminal", true, S_IFCHR, {"typed\n"}, "prompt"},
+    {"pipe_with_nothing_come", false, S_IFIFO, {}, "prompt"},
+    {"pipe_with_bytes_come", false, S_IFIFO, {"typed\r\n"}, ""},
+    {"file", false, S_IFREG, {"typed\r\n"}, ""},
+};
+
+class HostReadFlush : public ::testing::TestWithParam<FlushCase> {};
+
+TEST_P(HostReadFlush, OutputFirstWhenTheReadMayWait) {
+    Host host(midday, GetParam().terminal);
+    host.os.file_type = GetParam().file_type;
+    for (const std::string& bytes : GetParam().come) host.os.reads.push_back(testing::Step{bytes});
     con_write_text("prompt");
     char line[16] = {};
-    EXPECT_EQ(con_read_line(line, sizeof line), 7);
+    con_read_line(line, sizeof line);
+    EXPECT_EQ(host.os.written, GetParam().written);
+    EXPECT_STREQ(line, GetParam().come.empty() ? "" : "typed");
+    host.port.finish();
     EXPECT_EQ(host.os.written, "prompt");
-    EXPECT_STREQ(line, "typed");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, HostReadFlush, ::testing::ValuesIn(flush_cases),
+                         rmkit::testing::case_name);
 
 // Keys typed the moment a prompt shows must find the keyboard raw already,
 // or the terminal echoes them and takes Ctrl-C as a signal.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -184,6 +185,7 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
             ::setrlimit(RLIMIT_FSIZE, &file_size);
         }
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
+        ::setenv("TERM", options.term.c_str(), 1);
         const rlimit no_core{0, 0};   // signals that dump core leave no file behind
         ::setrlimit(RLIMIT_CORE, &no_core);
         if (options.as_job) run_as_job(program, options.arguments, report[1]);

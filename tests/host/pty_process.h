@@ -24,6 +24,8 @@ struct RunOptions {
     // Run as a shell runs a job: in a process group of its own in the
     // foreground, under a parent in the same session, so it can be stopped.
     bool as_job = false;
+    // The terminal type the program is told (TERM), whatever the test's own.
+    std::string term = "xterm";
 };
 
 class PtyProcess {

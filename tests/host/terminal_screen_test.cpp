@@ -38,6 +38,50 @@ TEST(TerminalScreen, CursorMoveIsOneCupCountedFromOne) {
     EXPECT_EQ(drawn.screen.page().cursor_column(), 10);
 }
 
+struct TeletypeCase {
+    const char* name;
+    std::string typed;   // written before the move
+    uint8_t row;
+    uint8_t column;
+    std::string drawn;
+};
+
+// On a terminal without cursor moves (TERM=dumb), a move is what a teletype
+// prints to get there, and no escape sequence is written.
+const TeletypeCase teletype_cases[] = {
+    {"next_row_at_its_start", "", 1, 0, "\r\n"},
+    {"another_row_and_column", "abc", 5, 4, "\r\n    "},
+    {"a_row_above", "\r\n\r\nab", 0, 2, "\r\n  "},
+    {"right_along_the_row", "ab", 0, 5, "   "},
+    {"left_along_the_row", "abcdef", 0, 2, "\r  "},
+    {"where_it_stands", "ab", 0, 2, ""},
+};
+
+class TerminalTeletype : public ::testing::TestWithParam<TeletypeCase> {};
+
+TEST_P(TerminalTeletype, MovesAsATeletypePrints) {
+    FakeOs os;
+    OutputBuffer out{os, stdout_fd};
+    TerminalScreen screen{&out, true, Drawing::teletype};
+    const std::string& typed = GetParam().typed;
+    screen.track(reinterpret_cast<const uint8_t*>(typed.data()), typed.size());
+    screen.set_cursor(GetParam().row, GetParam().column);
+    screen.window_blank(0, 0x07, ScreenWindow{.top = 0, .left = 0, .bottom = 24, .right = 79});
+    out.flush();
+    EXPECT_EQ(os.written, GetParam().drawn);
+    EXPECT_EQ(screen.page().cursor_row(), GetParam().row);
+    EXPECT_EQ(screen.page().cursor_column(), GetParam().column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TerminalTeletype, ::testing::ValuesIn(teletype_cases),
+                         rmkit::testing::case_name);
+
+TEST(TerminalScreen, DumbTerminalIsATeletype) {
+    EXPECT_EQ(drawing_for("dumb"), Drawing::teletype);
+    EXPECT_EQ(drawing_for("xterm"), Drawing::sequences);
+    EXPECT_EQ(drawing_for(nullptr), Drawing::sequences);
+}
+
 TEST(TerminalScreen, TrackedOutputMovesTheCursorAsATeletype) {
     Drawn drawn;
     drawn.type("abc\r\nde");

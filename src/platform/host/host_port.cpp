@@ -47,9 +47,12 @@ HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::I
                  "): keys need a terminal",
              exit_no_terminal);
     }
+    // A terminal without cursor moves shows a page only as its text goes by:
+    // drawn apart from that text, on the keyboard terminal, it shows nothing.
+    const Drawing drawing = drawing_for(os_.getenv("TERM"));
     if (output_is_terminal_) {
-        screen_.emplace(&output_, true);
-    } else if (have_terminal) {
+        screen_.emplace(&output_, true, drawing);
+    } else if (have_terminal && drawing == Drawing::sequences) {
         terminal_output_.emplace(os_, modes_.fd());
         screen_.emplace(&*terminal_output_, false);
     } else {
@@ -155,7 +158,10 @@ DosResult HostPort::handle_read_checked(uint16_t handle, void* storage, uint16_t
 DosResult HostPort::read_input(uint16_t handle, void* storage, uint16_t count) {
     // Standard input is the only handle a program starts with that reads.
     if (handle != stdin_handle) return DosResult::error(dos_error_invalid_handle);
-    flush_output();
+    // What was written shows before the program waits on someone: a prompt
+    // before the line typed in answer, a filter's lines before its input
+    // pauses. A read that cannot wait leaves the output to gather.
+    if (stdin_.may_wait()) flush_output();
     auto* bytes = static_cast<uint8_t*>(storage);
     if (stdin_.is_terminal() && !stdin_.holds_line()) {
         // The line is typed and edited on the terminal, which may be the

@@ -1,7 +1,7 @@
 // The PC services on a POSIX terminal. Standard output and input are fds 1
 // and 0; keys come from the controlling terminal /dev/tty, so both can be
 // redirected. All output waits in one buffer that goes out before every wait
-// for a key or a line and when the program ends.
+// for a key or for input that has not come, and when the program ends.
 #pragma once
 
 #include <stdint.h>

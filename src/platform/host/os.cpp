@@ -26,6 +26,7 @@ public:
     sighandler_t signal(int number, sighandler_t action) override {
         return ::signal(number, action);
     }
+    const char* getenv(const char* name) override { return ::getenv(name); }
     // The first exit runs the exit handlers and the globals' destructors; one
     // made from them (a write error in the last flush, terminate in a
     // destructor) ends the process at once, as a second exit() must not.

@@ -27,6 +27,7 @@ public:
     virtual int open(const char* path, int flags) = 0;
     virtual int fstat(int fd, struct stat* status) = 0;
     virtual sighandler_t signal(int number, sighandler_t action) = 0;
+    virtual const char* getenv(const char* name) = 0;   // null when not set
     [[noreturn]] virtual void exit(int status) = 0;
 
 protected:

@@ -37,6 +37,21 @@ StdinReader::Source StdinReader::source_of(Os& os, int fd) {
     return Source::device;
 }
 
+bool StdinReader::may_wait() {
+    if (holds_line() || error_ != 0) return false;
+    switch (source_) {
+    case Source::terminal:
+        return true;
+    case Source::device: {
+        pollfd entry{fd_, POLLIN, 0};
+        return os_.poll(&entry, 1, 0) == 0;
+    }
+    case Source::file:
+        return false;
+    }
+    return true;
+}
+
 DosResult StdinReader::read(uint8_t* storage, uint16_t count) {
     if (count == 0) return DosResult::success(0);   // nothing asked for: no line is waited for either
     if (error_ != 0) return failure();

@@ -40,6 +40,12 @@ public:
     // needs no new line.
     bool holds_line() const { return taken_ < held_.size(); }
 
+    // Whether the next read may wait for someone: at the terminal for a line
+    // not typed yet, from a pipe or device for bytes that have not come. A
+    // regular file never waits, nor do bytes already held or an error not
+    // reported yet.
+    bool may_wait();
+
     DosResult read(uint8_t* storage, uint16_t count);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/host/terminal_screen.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace rmkit::host {
 
@@ -16,6 +17,22 @@ constexpr uint8_t last_shown = 0x7E;
 constexpr char ansi_colour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 }  // namespace
+
+Drawing drawing_for(const char* term) {
+    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    return dumb ? Drawing::teletype : Drawing::sequences;
+}
+
+std::string teletype_move(uint8_t from_row, uint8_t from_column, uint8_t row, uint8_t column) {
+    std::string drawing;
+    uint8_t at = from_column;
+    if (row != from_row || column < from_column) {
+        drawing = row != from_row ? "\r\n" : "\r";
+        at = 0;
+    }
+    drawing.append(static_cast<size_t>(column - at), ' ');
+    return drawing;
+}
 
 std::string cursor_sequence(uint8_t row, uint8_t column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -37,7 +54,10 @@ void TerminalScreen::track(const uint8_t* bytes, size_t count) {
 }
 
 WriteOutcome TerminalScreen::set_cursor(uint8_t row, uint8_t column) {
+    const uint8_t from_row = page_.cursor_row();
+    const uint8_t from_column = page_.cursor_column();
     page_.set_cursor(row, column);
+    if (drawing_ == Drawing::teletype) return emit(teletype_move(from_row, from_column, row, column));
     return emit(cursor_sequence(row, column));
 }
 
@@ -58,6 +78,7 @@ void TerminalScreen::paint_row(std::string& drawing, uint8_t row, uint8_t left,
 
 WriteOutcome TerminalScreen::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     page_.window_blank(lines, attribute, window);
+    if (drawing_ == Drawing::teletype) return WriteOutcome::done;
     const int last_row = std::min<int>(window.bottom, page_.rows() - 1);
     const int last_column = std::min<int>(window.right, devices::TextScreen::columns - 1);
     std::string drawing;

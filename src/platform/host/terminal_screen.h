@@ -16,12 +16,22 @@
 
 namespace rmkit::host {
 
+// How the terminal is drawn on: with cursor and colour sequences, or, where
+// it has none (TERM=dumb), as a teletype prints: a move to another row
+// starts a new line, a move along the row writes blanks up to the column (a
+// CR first when it goes left), and a blanked window draws nothing.
+enum class Drawing : bool { sequences, teletype };
+
+// TERM=dumb: the terminal cannot move its cursor.
+Drawing drawing_for(const char* term);
+
 class TerminalScreen {
 public:
     // `out` is standard output's buffer when that is the terminal, a buffer on
     // the keyboard terminal otherwise (flushed after each drawing), or null
     // when there is no terminal to draw on.
-    TerminalScreen(OutputBuffer* out, bool shares_output) : out_(out), shares_output_(shares_output) {}
+    TerminalScreen(OutputBuffer* out, bool shares_output, Drawing drawing = Drawing::sequences)
+        : out_(out), shares_output_(shares_output), drawing_(drawing) {}
 
     void track(const uint8_t* bytes, size_t count);
 
@@ -39,8 +49,12 @@ private:
 
     OutputBuffer* out_;
     bool shares_output_;
+    Drawing drawing_;
     devices::TextScreen page_;
 };
+
+// What a teletype prints to go from one place of the page to another.
+std::string teletype_move(uint8_t from_row, uint8_t from_column, uint8_t row, uint8_t column);
 
 // CUP for a 0-based row and column.
 std::string cursor_sequence(uint8_t row, uint8_t column);
