@@ -204,6 +204,7 @@ TEST_P(ComRunVectorLeft, IsAFaultNamingTheVector) {
     const ComRun run = run_bytes(then(divide_vector_set, GetParam().image));
     EXPECT_EQ(run.end, RunEnd::fault);
     EXPECT_EQ(run.fault, Fault::vector_left);
+    EXPECT_FALSE(run.exit_status.has_value());
     EXPECT_EQ(exit_status_of(run), status_vector_left);
     EXPECT_EQ(run.message,
               std::string{"INT 00h still points into the program (0192:0100) after it ended at "} +

@@ -358,8 +358,9 @@ ComRun Machine::run() {
     ComRun run;
     run.out = pc_.handle_output(stdout_handle);
     run.err = pc_.handle_output(stderr_handle);
-    run.exit_status = pc_.exit_status();
     run.end = *run_.end();
+    // A program that ended through DOS but left a vector behind has no status of its own.
+    if (run.end == RunEnd::terminated || run.end == RunEnd::returned) run.exit_status = pc_.exit_status();
     run.fault = run_.fault();
     run.message = run_.message();
     run.handled_exception = run_.handled_exception();

@@ -124,7 +124,7 @@ struct ComRun {
     // when none.
     std::string handled_exception;
     std::vector<sim::Call> calls;   // the simulated PC's log of the binary's services
-    devices::TextScreen screen;     // the text page as the run left it
+    devices::TextScreen screen{};   // the text page as the run left it
     uint64_t instructions = 0;
     // With ComOptions::symbols: the functions that ran, most instructions
     // (callees included) first.
