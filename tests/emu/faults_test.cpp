@@ -375,6 +375,25 @@ TEST(ComRunServices, AWriteToAHandleNeverOpenedFailsWithInvalidHandle) {
     EXPECT_EQ(run.out + run.err, "");
 }
 
+// The bytes a read of standard input puts where code ran before are the
+// code that runs there next.
+TEST(ComRunServices, CodeReadFromStandardInputReplacesCodeThatRanThere) {
+    Bytes image = {
+        0x31, 0xC0, 0xE8, 0x1B, 0x00,                     // 0100 xor ax,ax; call 0120h
+        0xB4, 0x3F, 0xBB, 0x00, 0x00, 0xB9, 0x01, 0x00,   // 0105 read 1 byte of standard input
+        0xBA, 0x20, 0x01, 0xCD, 0x21,                     //      to 0120h
+        0x31, 0xC0, 0xE8, 0x09, 0x00,                     // 0112 xor ax,ax; call 0120h
+        0xB4, 0x4C, 0xCD, 0x21,                           // 0117 exit with AL
+    };
+    image.resize(0x20, 0x90);
+    image = then(image, {0x40, 0xC3});   // 0120 inc ax; ret
+    sim::SimPc pc;
+    pc.redirected_input("H");            // dec ax
+    const ComRun run = run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, 0xFF);
+}
+
 // Loops that never end, each of a kind that costs the host more than the
 // last, end at the limits a run has without any options.
 struct Runaway {

@@ -28,6 +28,8 @@ const std::string echoes =
     ends;
 // jmp $
 const std::string loops = "\xEB\xFE";
+// Reads standard input in blocks of 57,344 bytes to DS:1000h, again and again.
+const std::string reads_for_ever = "\xB4\x3F\xBB\x00\x00\xB9\x00\xE0\xBA\x00\x10\xCD\x21\xEB\xF1"s;
 // mov ax,2000h; mov es,ax; mov byte [es:0],41h
 const std::string writes_far = "\xB8\x00\x20\x8E\xC0\x26\xC6\x06\x00\x00\x41"s + ends;
 // mov ah,0; int 16h; mov ah,4Ch; int 21h: ends with the character of the key it waits for.
@@ -132,6 +134,13 @@ const RunCase run_cases[] = {
     {"screen_not_as_expected", "PROGRAM.COM --stdin INPUT --expect-screen EXPECTED", echoes, 1,
      "rmkit-run: PROGRAM.COM: the screen differs at row 0, column 2:\n  shown:    |typed|\n"
      "  expected: |tyPed|", "typed\n"},
+    // Standard input read as the program reads it, up to the limit of input.
+    {"reads_a_device_without_end", "PROGRAM.COM --stdin /dev/zero", reads_for_ever, 204,
+     "rmkit-run: PROGRAM.COM: ran past its limit of 67108864 bytes of input at 0192:010D\n", "", true},
+    {"reads_its_own_standard_input_without_end", "PROGRAM.COM --stdin - < /dev/zero", reads_for_ever, 204,
+     "rmkit-run: PROGRAM.COM: ran past its limit of 67108864 bytes of input at 0192:010D\n", "", true},
+    {"expected_output_without_end", "PROGRAM.COM --expect-output /dev/zero", ends, 66,
+     "rmkit-run: /dev/zero holds more than 4194304 bytes, more than it may\n", "", true},
     // The engine's own messages stay in its process.
     {"far_call_through_a_register", "PROGRAM.COM", "\x90\xFF\xD8", 200,
      "rmkit-run: PROGRAM.COM: the emulator cannot translate the code at or after 0192:0100\n", "", true},

@@ -1,5 +1,6 @@
 // The simulated PC as a platform: its keyboard script, standard input,
 // transcript, data area, ports and virtual time.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -122,6 +123,37 @@ TEST_F(SimPcTest, RedirectedLinuxTextReadsAsTheHostHandsItOver) {
     pc.redirected_input("\ne\r", hosted::InputText::dos);
     pc.redirected_input("\n", hosted::InputText::dos);   // the CR before it came in the last bytes
     EXPECT_EQ(read_text(pc, 100), "ab\r\ncd\r\n\r\ne\r\n");
+}
+
+// A pipe hands its bytes over a few at a time; the file DOS reads from it
+// gives all that is asked for until its end, and only what is asked for.
+TEST_F(SimPcTest, RedirectedStreamIsReadAsTheProgramReadsIt) {
+    const std::string bytes = "0123456789abcdefghij";
+    size_t given = 0;
+    pc.redirected_stream([&](uint8_t* storage, size_t count) -> std::optional<size_t> {
+        const size_t now = std::min({count, size_t{3}, bytes.size() - given});
+        std::memcpy(storage, bytes.data() + given, now);
+        given += now;
+        return now;
+    });
+    EXPECT_EQ(read_text(pc, 7), "0123456");
+    EXPECT_EQ(given, 7u);
+    EXPECT_EQ(read_text(pc, 100), "789abcdefghij");
+    EXPECT_EQ(read_text(pc, 100), "");
+}
+
+TEST_F(SimPcTest, RedirectedStreamThatFailsFailsEachReadFromThen) {
+    int reads = 0;
+    pc.redirected_stream([&](uint8_t* storage, size_t) -> std::optional<size_t> {
+        if (reads++ > 0) return std::nullopt;
+        storage[0] = 'x';
+        return 1;
+    });
+    uint8_t byte = 0;
+    EXPECT_EQ(pc.handle_read_checked(stdin_handle, &byte, 1), DosResult::success(1));
+    EXPECT_EQ(pc.handle_read_checked(stdin_handle, &byte, 1), DosResult::error(dos_error_read_fault));
+    EXPECT_EQ(pc.handle_read_checked(stdin_handle, &byte, 1), DosResult::error(dos_error_read_fault));
+    EXPECT_EQ(reads, 2);
 }
 
 TEST_F(SimPcTest, TranscriptKeepsTheOrderOfBothServices) {

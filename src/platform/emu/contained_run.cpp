@@ -21,8 +21,9 @@ namespace {
 
 Progress* progress_here = nullptr;
 
-// What the child's exit status says of the result it left.
-enum ChildStatus : int { result_given = 0, argument_refused = 1, run_failed = 2 };
+// What the child's exit status says of the result it left; others (a
+// sanitizer's 1 among them) say the engine's process failed.
+enum ChildStatus : int { result_given = 0, argument_refused = 117, run_failed = 118 };
 
 // A file in memory: the child's result and standard error land there, so
 // neither side ever waits for the other.
@@ -67,6 +68,10 @@ bool write_all(int fd, const std::string& bytes) {
 [[noreturn]] void child(const std::function<ContainedRun()>& run, Progress* progress, int result_fd, int error_fd) {
     progress_here = progress;
     dup2(error_fd, STDERR_FILENO);
+    // A crash here is the engine's, which no sanitizer instruments: it ends
+    // this process, as the parent reports. (A run that goes through is run
+    // again in the caller's process, where sanitizers see all of it.)
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE}) ::signal(signal, SIG_DFL);
     ChildStatus status = result_given;
     std::string result;
     try {
@@ -126,10 +131,10 @@ ContainedRun contained(const std::function<ContainedRun()>& run, uint16_t psp_se
     char where[10];
     snprintf(where, sizeof where, "%04X:%04X", last.cs, (last.linear - SegAddr{last.cs, 0}.linear()) & 0xFFFF);
     failed.run.message = std::string("the emulator failed at or after ") + where + failure(wait_status);
-#if defined(__SANITIZE_ADDRESS__)
     // What a sanitizer found in the engine's process is told, not dropped.
-    fputs(errors.contents().c_str(), stderr);
-#endif
+    const std::string told = errors.contents();
+    if (told.find("Sanitizer") != std::string::npos || told.find("runtime error") != std::string::npos)
+        fputs(told.c_str(), stderr);
     return failed;
 }
 

@@ -21,6 +21,9 @@ public:
     // standard error, which count towards the output limit all the same.
     void wrote_elsewhere(uint16_t count) { written_elsewhere_ += count; }
     uint64_t written_elsewhere() const { return written_elsewhere_; }
+    // Bytes the program has read from its handles.
+    void read_in(uint16_t count) { read_in_ += count; }
+    uint64_t bytes_read() const { return read_in_; }
 
     // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
     // one the program never set points at DOS's own handler.
@@ -39,6 +42,7 @@ private:
     std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
     std::array<std::optional<uint32_t>, 256> program_vectors_;
     uint64_t written_elsewhere_ = 0;
+    uint64_t read_in_ = 0;
 };
 
 // Where a vector the program never set points: DOS's handlers, which the

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,16 @@ public:
 
     // The simulated PC's megabyte.
     std::span<uint8_t> ram() { return megabyte_; }
+
+    // Bytes a service wrote straight into ram(): code the engine translated
+    // from them is dropped, so a program that reads code in and runs it runs
+    // what it read.
+    void written_behind_the_engine(uint32_t begin, uint32_t count) {
+        if (count && forget_code_) forget_code_(begin, begin + count);
+    }
+    void on_written_behind(std::function<void(uint32_t begin, uint32_t end)> forget_code) {
+        forget_code_ = std::move(forget_code);
+    }
     std::span<uint8_t> high_area() { return high_; }
 
     uint8_t byte(uint32_t linear) const;
@@ -41,6 +52,7 @@ private:
     std::span<uint8_t> megabyte_;
     std::vector<uint8_t> high_;
     PageZero& page_zero_;
+    std::function<void(uint32_t, uint32_t)> forget_code_;
 };
 
 }  // namespace rmkit::emu::detail

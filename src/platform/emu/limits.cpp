@@ -16,6 +16,8 @@ std::optional<std::string> limit_passed(const RunState& run, const DosState& dos
         return "ran past its limit of " + std::to_string(options.call_limit) + " calls";
     if (pc.output().size() + dos.written_elsewhere() > options.output_limit)
         return "ran past its limit of " + std::to_string(options.output_limit) + " bytes of output";
+    if (dos.bytes_read() > options.input_limit)
+        return "ran past its limit of " + std::to_string(options.input_limit) + " bytes of input";
     return std::nullopt;
 }
 

@@ -164,6 +164,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
     if (!options.symbols.empty()) profiler_.emplace(options.symbols);
     read_elf();
     open_engine();
+    memory_.on_written_behind([this](uint32_t begin, uint32_t end) { uc_ctl_remove_cache(uc_, begin, end); });
     // The destructor does not run for a constructor that throws.
     try {
         load_program(memory_.ram(), psp_linear_, image, pc_.config().command_line);

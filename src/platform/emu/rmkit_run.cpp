@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,22 +122,52 @@ std::optional<uint64_t> number_of(const std::string& word, uint64_t max) {
 
 // A file's bytes (- for standard input's); one that cannot be read ends
 // rmkit-run before the program runs.
-std::string file_bytes(const std::string& path) {
+[[noreturn]] void cannot_read(const std::string& path, int error) {
+    fprintf(stderr, "rmkit-run: cannot read %s: %s\n", path.c_str(), strerror(error));
+    exit(rmkit::emu::status_refused);
+}
+
+// A file (- for standard input) open for reading; one that cannot be read,
+// a directory among them, ends rmkit-run before the program runs.
+int opened_for_reading(const std::string& path) {
     const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) cannot_read(path, errno);
+    if (S_ISDIR(status.st_mode)) cannot_read(path, EISDIR);
+    return descriptor;
+}
+
+// Up to `count` bytes, fewer only at the end; nothing when reading fails.
+std::optional<size_t> read_some(int descriptor, uint8_t* storage, size_t count) {
+    for (;;) {
+        const ssize_t got = read(descriptor, storage, count);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+// A file's bytes, at most `limit` of them: a larger one (a device or a pipe
+// of no end among them) ends rmkit-run before the program runs.
+std::string file_bytes(const std::string& path, size_t limit) {
+    const int descriptor = opened_for_reading(path);
     std::string bytes;
     char block[65536];
-    ssize_t got = descriptor < 0 ? -1 : 0;
-    while (descriptor >= 0 && (got = read(descriptor, block, sizeof block)) != 0) {
-        if (got < 0 && errno != EINTR) break;
-        if (got > 0) bytes.append(block, static_cast<size_t>(got));
-    }
-    if (got < 0) {
-        fprintf(stderr, "rmkit-run: cannot read %s: %s\n", path.c_str(), strerror(errno));
-        exit(rmkit::emu::status_refused);
+    for (;;) {
+        const std::optional<size_t> got = read_some(descriptor, reinterpret_cast<uint8_t*>(block), sizeof block);
+        if (!got) cannot_read(path, errno);
+        if (*got == 0) break;
+        bytes.append(block, *got);
+        if (bytes.size() > limit) {
+            fprintf(stderr, "rmkit-run: %s holds more than %zu bytes, more than it may\n", path.c_str(), limit);
+            exit(rmkit::emu::status_refused);
+        }
     }
     if (descriptor != STDIN_FILENO) close(descriptor);
     return bytes;
 }
+
+// A script of keys or a screen: far less than this.
+constexpr size_t script_limit = 1 << 20;
 
 #ifdef RMKIT_RUN_PICTURES
 constexpr bool pictures_drawn = true;
@@ -217,7 +248,7 @@ Arguments parse(int argc, char** argv) {
                 exit(0);
             } else if (word == "--keys" || word == "--keys-file") {
                 const std::string given = value();
-                add_keys(arguments, word == "--keys" ? given : file_bytes(given));
+                add_keys(arguments, word == "--keys" ? given : file_bytes(given, script_limit));
             } else if (word == "--stdin") {
                 arguments.stdin_path = value();
             } else if (word == "--console-input") {
@@ -353,12 +384,16 @@ int main(int argc, char** argv) {
     const Arguments arguments = parse(argc, argv);
     rmkit::sim::SimConfig config;
     config.command_line = arguments.command_line;
-    std::optional<std::string> stdin_bytes =
-        arguments.stdin_path ? std::optional{file_bytes(*arguments.stdin_path)} : std::nullopt;
+    rmkit::emu::ComOptions options;
+    // Read as the program reads it, in the run's own process.
+    const int stdin_descriptor = arguments.stdin_path ? opened_for_reading(*arguments.stdin_path) : -1;
+    // No run writes more than its output limit, so a larger file never matches.
     const std::optional<std::string> expected_output =
-        arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output)} : std::nullopt;
+        arguments.expected_output ? std::optional{file_bytes(*arguments.expected_output, options.output_limit)}
+                                  : std::nullopt;
     const std::optional<std::string> expected_screen =
-        arguments.expected_screen ? std::optional{file_bytes(*arguments.expected_screen)} : std::nullopt;
+        arguments.expected_screen ? std::optional{file_bytes(*arguments.expected_screen, script_limit)}
+                                  : std::nullopt;
     std::optional<rmkit::emu::ScreenFiles> screen_files;
     try {
         screen_files.emplace(arguments.screen_png_path || arguments.screens_dir);
@@ -373,7 +408,6 @@ int main(int argc, char** argv) {
     std::ofstream status_file;
     if (arguments.status_file) status_file = opened(*arguments.status_file);
 
-    rmkit::emu::ComOptions options;
     if (arguments.limit) options.instruction_limit = *arguments.limit;
     if (arguments.symbols) options.elf = *arguments.symbols;
     std::optional<rmkit::emu::gdb::RemoteLink> link;
@@ -413,7 +447,10 @@ int main(int argc, char** argv) {
                 }
             }
             for (const std::string& line : arguments.console_lines) pc.console_input(line);
-            if (stdin_bytes) pc.redirected_input(std::move(*stdin_bytes));
+            if (stdin_descriptor >= 0)
+                pc.redirected_stream([stdin_descriptor](uint8_t* storage, size_t count) {
+                    return read_some(stdin_descriptor, storage, count);
+                });
             if (arguments.screens_dir)
                 pc.on_wait([&] { screen_files->write_next_picture(pc.screen(), *arguments.screens_dir); });
         };

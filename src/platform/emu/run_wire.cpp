@@ -113,7 +113,7 @@ ComRun decode(std::string_view bytes) {
     const std::string calls = r.text();
     if (calls.size() % sizeof(sim::Call) != 0) throw std::runtime_error("the emulator's process gave a broken call log");
     run.calls.resize(calls.size() / sizeof(sim::Call));
-    memcpy(run.calls.data(), calls.data(), calls.size());
+    if (!calls.empty()) memcpy(run.calls.data(), calls.data(), calls.size());
     run.instructions = r.value<uint64_t>();
     const auto functions = r.value<uint64_t>();
     for (uint64_t i = 0; i < functions; ++i) {

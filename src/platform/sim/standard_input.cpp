@@ -28,9 +28,35 @@ void StandardInput::redirect(std::string bytes, hosted::InputText text) {
     file_.append(expanded, 0, done.given);
 }
 
+void StandardInput::redirect_stream(Source source) {
+    redirected_ = true;
+    source_ = std::move(source);
+}
+
 std::optional<DosResult> StandardInput::read(uint8_t* storage, uint16_t count) {
     echoed_.clear();
     if (count == 0) return DosResult::success(0);
+    // A file read gives all the bytes asked for but at its end: a short
+    // read of a pipe is read on.
+    if (redirected_ && source_ && file_at_ == file_.size()) {
+        file_.resize(count);
+        file_at_ = 0;
+        size_t got = 0;
+        while (got < count) {
+            const std::optional<size_t> more = source_(reinterpret_cast<uint8_t*>(file_.data()) + got, count - got);
+            if (!more) {
+                failure_ = dos_error_read_fault;
+                source_ = nullptr;
+                break;
+            }
+            if (*more == 0) {
+                source_ = nullptr;
+                break;
+            }
+            got += *more;
+        }
+        file_.resize(got);
+    }
     std::string_view source;
     if (redirected_) {
         source = std::string_view(file_).substr(file_at_);

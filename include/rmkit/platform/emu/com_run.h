@@ -81,6 +81,9 @@ struct ComOptions {
     // memory of the machine running it.
     size_t call_limit = 500'000;
     size_t output_limit = 4 << 20;
+    // Standard input is read as the program reads it; past this many bytes
+    // (a device or pipe of no end) the run ends as past its limit.
+    size_t input_limit = 64 << 20;
     std::vector<WritableRange> writable;
     // Count instructions per function of the program's ELF image (the .elf
     // that rmkit_add_dos_program keeps next to the .COM); empty: no counts.

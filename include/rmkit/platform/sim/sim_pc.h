@@ -49,6 +49,8 @@ public:
     // program on the host (each LF that no CR comes before as CR LF).
     void redirected_input(std::string bytes,
                           hosted::InputText text = hosted::InputText::unchanged);
+    // Standard input becomes a file read from `source` as the program reads it.
+    void redirected_stream(StandardInput::Source source) { input_.redirect_stream(std::move(source)); }
     // Once what standard input was given has been read, every read fails
     // with DOS's error `code`.
     void input_fails(uint16_t code) { input_.fail_at_end(code); }

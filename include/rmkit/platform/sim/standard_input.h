@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,15 @@ public:
     void type_line(std::string line);       // console: one line typed, Enter after it
     // From now on a file; bytes appended to it, as `text` says.
     void redirect(std::string bytes, hosted::InputText text);
+
+    // Reads up to `count` bytes into `storage`: how many, 0 at the end, or
+    // nothing when reading fails.
+    using Source = std::function<std::optional<size_t>(uint8_t* storage, size_t count)>;
+    // From now on a file whose bytes `source` gives as they are read, byte
+    // for byte, so a pipe or a device of no end is read only as far as the
+    // program reads it. A failure of the source fails that read and every
+    // one after with DOS's "read fault".
+    void redirect_stream(Source source);
 
     // Once the lines or bytes given so far are taken, every read fails with
     // DOS's error `code` (a disk that fails, a handle not open for reading).
@@ -45,6 +55,7 @@ private:
     hosted::LineFeedExpander expander_;   // remembers a CR that ended the last bytes
     std::string echoed_;
     std::optional<uint16_t> failure_;
+    Source source_;
 };
 
 }  // namespace rmkit::sim

@@ -26,6 +26,10 @@ void handle_read(Guest& guest) {
     }
     const uint16_t handle = guest.dos.resolve_handle(r.get(Reg::bx));
     const DosResult result = guest.pc.handle_read_checked(handle, guest.memory.ram().data() + begin, count);
+    if (!result.failed) {
+        guest.dos.read_in(result.value);
+        guest.memory.written_behind_the_engine(begin, result.value);
+    }
     r.set(Reg::ax, result.value);
     r.set_flag(carry_flag, result.failed);
 }
