@@ -7,7 +7,6 @@ namespace rmkit {
 
 namespace {
 constexpr uint8_t blank_whole_window = 0;
-constexpr uint8_t grey_on_black = 0x07;
 constexpr uint8_t last_row = 24;
 constexpr uint8_t last_column = 79;
 }  // namespace
@@ -21,7 +20,7 @@ uint8_t scr_cursor_row() { return platform().bda_byte(pc::bda_cursor_row); }
 uint8_t scr_cursor_column() { return platform().bda_byte(pc::bda_cursor_column); }
 
 void scr_clear() {
-    platform().window_blank(blank_whole_window, grey_on_black,
+    platform().window_blank(blank_whole_window, pc::normal_text_attribute,
                             ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = last_column});
     scr_set_cursor(0, 0);
 }

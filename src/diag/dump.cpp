@@ -7,14 +7,15 @@
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/hex.h>
 #include <rmkit/diag/line_end.h>
+#include <rmkit/platform/ascii.h>
 
 namespace rmkit {
 
 namespace {
 constexpr uint16_t bytes_per_line = 16;
 constexpr uint16_t half_line = 8;
-constexpr uint8_t first_shown = 0x21;   // blank, controls, DEL and 80h up show as dots
-constexpr uint8_t last_shown = 0x7E;
+constexpr uint8_t first_shown = ascii::first_printable + 1;   // blank, controls, DEL and 80h up show as dots
+constexpr uint8_t last_shown = ascii::last_printable;
 constexpr char hidden_byte = '.';
 
 // Each part of a line is one call where the build optimises for size, as

@@ -11,6 +11,7 @@ namespace rmkit::pc {
 // and the processor reaches one megabyte (past it with the A20 line on).
 inline constexpr uint32_t segment_bytes = 0x10000;
 inline constexpr uint32_t megabyte = 0x100000;
+inline constexpr uint16_t paragraph_bytes = 16;   // the step of one segment to the next
 
 inline constexpr uint16_t system_control_b_port = 0x61;
 inline constexpr uint8_t refresh_toggle_bit = 0x10;       // port 61h bit 4, flips every 15.085 us
@@ -24,6 +25,7 @@ inline constexpr uint16_t bda_cursor_word_bytes = 2;
 constexpr uint16_t bda_cursor_word(uint8_t page) {   // the offset of a page's column byte
     return static_cast<uint16_t>(bda_cursor_column + page * bda_cursor_word_bytes);
 }
+inline constexpr uint8_t normal_text_attribute = 0x07;   // light grey on black
 inline constexpr uint8_t text_pages = 8;              // of the 80-column text modes
 inline constexpr uint8_t shown_text_page = 0;         // the page the screen shows after start-up
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
@@ -33,6 +35,9 @@ inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count pass
 inline constexpr uint16_t flags_reserved_one = 0x0002;   // bit 1 always reads as 1
 inline constexpr uint16_t flags_trap = 0x0100;
 inline constexpr uint16_t flags_interrupt_enable = 0x0200;
+
+// The opcode of INT n, followed by n.
+inline constexpr uint8_t int_opcode = 0xCD;
 
 // The processor's interrupt for a DIV or IDIV by zero or with a quotient too
 // large; its vector, like any, is a far pointer at 4 * number in segment 0.

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <rmkit/platform/ascii.h>
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit {
 
@@ -16,7 +17,7 @@ struct SegAddr {
     uint16_t segment;
     uint16_t offset;
 
-    constexpr uint32_t linear() const { return (uint32_t{segment} << 4) + offset; }
+    constexpr uint32_t linear() const { return uint32_t{segment} * pc::paragraph_bytes + offset; }
     constexpr SegAddr plus(uint16_t step) const {
         return SegAddr{segment, static_cast<uint16_t>(offset + step)};
     }

@@ -39,7 +39,7 @@ void TextScreen::line_feed() {
         return;
     }
     const uint8_t last_row = static_cast<uint8_t>(rows_ - 1);
-    window_blank(1, normal_attribute, ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = columns - 1});
+    window_blank(1, pc::normal_text_attribute, ScreenWindow{.top = 0, .left = 0, .bottom = last_row, .right = columns - 1});
     cursor_row_ = last_row;
 }
 

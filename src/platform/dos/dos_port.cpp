@@ -9,7 +9,6 @@ namespace rmkit::dos {
 
 namespace {
 
-constexpr uint16_t paragraph_bytes = 16;
 
 // With -m16 a data pointer is an offset into the one segment that CS, DS,
 // ES and SS share.
@@ -156,7 +155,7 @@ uint16_t PlatformPort::flags_word() {
 uint16_t PlatformPort::data_segment() {
     uint16_t ds;
     asm("movw %%ds, %0" : "=r"(ds));
-    return static_cast<uint16_t>(ds + offset_of(&data_block) / paragraph_bytes);
+    return static_cast<uint16_t>(ds + offset_of(&data_block) / pc::paragraph_bytes);
 }
 
 // The segment prefix is in the program's own segment, so the tail is copied

@@ -13,7 +13,6 @@ namespace rmkit::emu::detail {
 
 namespace {
 
-constexpr uint8_t opcode_int = 0xCD;
 constexpr uint32_t dos_handlers_begin = SegAddr{dos_handler_segment, 0}.linear();
 constexpr uint32_t dos_handlers_end = dos_handlers_begin + 4 * 256;
 
@@ -64,7 +63,7 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
     // An INT instruction leaves IP past itself; an exception at the
     // instruction that raised it.
     const uint32_t current = guest.run.current();
-    const bool instruction = current + 2 <= megabyte && guest.memory.ram()[current] == opcode_int &&
+    const bool instruction = current + 2 <= megabyte && guest.memory.ram()[current] == pc::int_opcode &&
                              guest.memory.ram()[current + 1] == number;
     if (const std::optional<uint32_t>& handler = guest.dos.program_vector(number)) {
         if (!instruction) {

@@ -14,7 +14,6 @@ namespace {
 constexpr uint16_t psp_memory_end = 0x02;   // the segment past the program's memory
 constexpr uint16_t psp_fcb1 = 0x5C;
 constexpr uint16_t psp_fcb2 = 0x6C;
-constexpr uint8_t opcode_int = 0xCD;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ void load_program(std::span<uint8_t> megabyte, uint32_t psp_linear, std::basic_s
                   const std::string& command_line) {
     uint8_t* psp = megabyte.data() + psp_linear;
     memset(psp, 0, com_start);
-    psp[0] = opcode_int;
+    psp[0] = pc::int_opcode;
     psp[1] = pc::dos_end_interrupt;
     psp[psp_memory_end] = static_cast<uint8_t>(first_segment_past_memory);
     psp[psp_memory_end + 1] = static_cast<uint8_t>(first_segment_past_memory >> 8);

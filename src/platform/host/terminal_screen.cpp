@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include <rmkit/platform/ascii.h>
+#include <rmkit/platform/pc_map.h>
+
 namespace rmkit::host {
 
 namespace {
@@ -10,8 +13,6 @@ namespace {
 constexpr uint8_t colour_mask = 0x07;
 constexpr uint8_t bright_bit = 0x08;
 constexpr unsigned background_shift = 4;
-constexpr uint8_t first_shown = 0x20;   // control and non-ASCII cells are drawn blank
-constexpr uint8_t last_shown = 0x7E;
 
 // PC colour numbers (blue 1, red 4) to ANSI ones (red 1, blue 4).
 constexpr char ansi_colour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
@@ -39,7 +40,7 @@ std::string cursor_sequence(uint8_t row, uint8_t column) {
 }
 
 std::string attribute_sequence(uint8_t attribute) {
-    if (attribute == devices::TextScreen::normal_attribute) return "\x1b[0m";
+    if (attribute == pc::normal_text_attribute) return "\x1b[0m";
     std::string sequence = "\x1b[0;";
     if (attribute & bright_bit) sequence += "1;";
     sequence += '3';
@@ -71,7 +72,8 @@ void TerminalScreen::paint_row(std::string& drawing, uint8_t row, uint8_t left,
             drawing += attribute_sequence(cell.attribute);
             shown_attribute = cell.attribute;
         }
-        const bool shown = cell.character >= first_shown && cell.character <= last_shown;
+        // Control and non-ASCII cells are drawn blank.
+        const bool shown = cell.character >= ascii::first_printable && cell.character <= ascii::last_printable;
         drawing += shown ? static_cast<char>(cell.character) : ' ';
     }
 }
@@ -86,7 +88,7 @@ WriteOutcome TerminalScreen::window_blank(uint8_t lines, uint8_t attribute, Scre
         paint_row(drawing, static_cast<uint8_t>(row), window.left, static_cast<uint8_t>(last_column));
     }
     // The BIOS scroll leaves the cursor where it was.
-    drawing += attribute_sequence(devices::TextScreen::normal_attribute);
+    drawing += attribute_sequence(pc::normal_text_attribute);
     drawing += cursor_sequence(page_.cursor_row(), page_.cursor_column());
     return emit(drawing);
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/port.h>
 
 namespace rmkit::devices {
@@ -20,8 +21,7 @@ class TextScreen {
 public:
     static constexpr uint8_t columns = 80;
     static constexpr uint8_t blank_character = 0x20;
-    static constexpr uint8_t normal_attribute = 0x07;   // light grey on black
-    static constexpr Cell blank_cell{blank_character, normal_attribute};
+    static constexpr Cell blank_cell{blank_character, pc::normal_text_attribute};
 
     explicit TextScreen(uint8_t rows = 25);
 
