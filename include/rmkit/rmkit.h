@@ -16,4 +16,6 @@
 #include <rmkit/diag/flags.h>
 #include <rmkit/diag/hex.h>
 #include <rmkit/diag/quoted.h>
+#include <rmkit/files/dos_names.h>
+#include <rmkit/files/files.h>
 #include <rmkit/platform/port.h>

@@ -13,8 +13,24 @@ inline constexpr uint8_t dos_interrupt = 0x21;
 inline constexpr uint8_t dos_char_out = 0x02;
 inline constexpr uint8_t dos_set_vector = 0x25;   // AL = interrupt, DS:DX = handler
 inline constexpr uint8_t dos_get_vector = 0x35;   // AL = interrupt; ES:BX = handler
+inline constexpr uint8_t dos_set_search_record = 0x1A;   // DS:DX = the record
+inline constexpr uint8_t dos_get_search_record = 0x2F;   // ES:BX = the record
+inline constexpr uint8_t dos_create = 0x3C;              // DS:DX = path, CX = attributes
+inline constexpr uint8_t dos_open = 0x3D;                // DS:DX = path, AL = access
+inline constexpr uint8_t dos_close = 0x3E;               // BX = handle
 inline constexpr uint8_t dos_handle_read = 0x3F;
 inline constexpr uint8_t dos_handle_write = 0x40;
+inline constexpr uint8_t dos_delete = 0x41;              // DS:DX = path
+inline constexpr uint8_t dos_seek = 0x42;                // BX, CX:DX = offset, AL = origin; DX:AX = place
+inline constexpr uint8_t dos_attributes = 0x43;          // AL = 00h: DS:DX = path; CX = attributes
+inline constexpr uint8_t dos_attributes_get = 0x00;
+inline constexpr uint8_t dos_rename = 0x56;              // DS:DX = from, ES:DI = to
+inline constexpr uint8_t dos_date = 0x57;                // AL = 00h: BX; CX = time, DX = date
+inline constexpr uint8_t dos_date_get = 0x00;
+inline constexpr uint8_t dos_find_first = 0x4E;          // DS:DX = pattern, CX = attributes
+inline constexpr uint8_t dos_find_next = 0x4F;
+// The search record a program starts with: PSP offset 80h, over its tail.
+inline constexpr uint16_t dos_default_search_record = 0x80;
 inline constexpr uint8_t dos_force_duplicate = 0x46;   // BX = handle, CX = the handle made its copy
 inline constexpr uint8_t dos_terminate = 0x4C;    // AL = exit status
 

@@ -6,6 +6,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <rmkit/files/file_types.h>
+#include <rmkit/platform/dos_errors.h>
+
 #include <rmkit/platform/ascii.h>
 #include <rmkit/platform/pc_map.h>
 
@@ -40,12 +43,6 @@ struct KeyCode {
 inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;
 inline constexpr uint16_t stderr_handle = 2;
-
-// DOS's error codes, as a failing INT 21h call gives them in AX.
-inline constexpr uint16_t dos_error_access_denied = 5;    // the handle is not open for it
-inline constexpr uint16_t dos_error_invalid_handle = 6;   // the handle is not open at all
-inline constexpr uint16_t dos_error_read_fault = 0x1E;    // the device failed to deliver
-inline constexpr uint16_t dos_error_general_failure = 0x1F;
 
 // What a DOS handle service gives back: with the carry flag clear its result
 // (for a read, the bytes received), with the carry flag set DOS's error
@@ -105,8 +102,8 @@ enum class OutputByte : uint8_t {};
 #endif
 
 // One operation per PC service, each listed once in operations.def with
-// what it does. Results are whatever the service produced; only
-// handle_read_checked also says whether the service failed.
+// what it does. Results are whatever the service produced; the checked
+// handle services and the file services also say whether it failed.
 class PlatformPort {
 public:
 #define RMKIT_PLATFORM_OP(name, result, parameters, ...) \

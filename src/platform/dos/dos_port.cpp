@@ -10,12 +10,6 @@ namespace rmkit::dos {
 namespace {
 
 
-// With -m16 a data pointer is an offset into the one segment that CS, DS,
-// ES and SS share.
-uint16_t offset_of(const void* pointer) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
-
 // Other segments are reached through FS, which the compiled code never
 // uses, so DS and ES stay equal to the code segment. A byte or a dword is
 // read in one access (a timer interrupt cannot split the tick count), and
@@ -30,14 +24,16 @@ Value far_read(uint16_t segment, uint16_t offset) {
     return value;
 }
 
-// INT 21h fn 3Fh: AX the bytes received or, with the carry flag set, DOS's
-// error code. Inlined, so a caller that takes only AX has no flag to keep.
-[[gnu::always_inline]] inline DosResult dos_read(uint16_t handle, void* storage, uint16_t count) {
-    uint16_t ax = pc::word_of(pc::dos_handle_read);
+// INT 21h fn 3Fh or 40h: AX the bytes moved or, with the carry flag set,
+// DOS's error code. Inlined, so a caller that takes only AX has no flag to
+// keep.
+[[gnu::always_inline]] inline DosResult dos_handle_call(uint8_t function, uint16_t handle, const void* bytes,
+                                                        uint16_t count) {
+    uint16_t ax = pc::word_of(function);
     bool carry;
     asm volatile("int $0x21"
                  : "+a"(ax), "=@ccc"(carry)
-                 : "b"(handle), "c"(count), "d"(offset_of(storage))
+                 : "b"(handle), "c"(count), "d"(offset_of(bytes))
                  : "memory");
     return DosResult{ax, carry};
 }
@@ -63,12 +59,18 @@ void PlatformPort::char_out(uint8_t character) {
 
 uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    return dos_read(handle, storage, count).value;
+    return dos_handle_call(pc::dos_handle_read, handle, storage, count).value;
 }
 
 DosResult PlatformPort::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    return dos_read(handle, storage, count);
+    return dos_handle_call(pc::dos_handle_read, handle, storage, count);
+}
+
+// fn 40h as handle_write makes it, with its count and carry flag kept.
+DosResult PlatformPort::handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) {
+    check_stack();
+    return dos_handle_call(pc::dos_handle_write, handle, bytes, count);
 }
 
 void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {

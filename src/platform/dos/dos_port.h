@@ -25,6 +25,12 @@ namespace rmkit::dos {
 
 class DosPort final : public PlatformPort {};
 
+// With -m16 a data pointer is an offset into the one segment that CS, DS,
+// ES and SS share.
+inline uint16_t offset_of(const void* pointer) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
 // The one port of a DOS program; constant-initialised, so it exists before
 // the start-up code runs anything.
 extern constinit DosPort dos_port;

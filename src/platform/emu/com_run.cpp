@@ -71,7 +71,9 @@ ComOptions with_elf_beside(const std::filesystem::path& path, const ComOptions& 
 // has gone through, the same run here gives the same result. A debugger's
 // session is the user's own, run once and here.
 ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
-    if (options.debugger) return run_here(image, pc, options).run;
+    // A trial on a host folder would change the folder before the run
+    // proper: that run is made once, here.
+    if (options.debugger || pc.disk() == nullptr) return run_here(image, pc, options).run;
     detail::ContainedRun trial = detail::contained([&] { return run_here(image, pc, options); }, options.psp_segment);
     if (trial.engine_broke) return std::move(trial.run);
     return run_here(image, pc, options).run;

@@ -15,8 +15,6 @@ public:
     // Standard handles a program made into copies of others (INT 21h 46h).
     uint16_t resolve_handle(uint16_t handle) const;
     void duplicate_handle(uint16_t from, uint16_t to);
-    // The five standard handles are open; no other is.
-    bool is_open(uint16_t handle) const { return handle < handles_.size(); }
     // Bytes written to handles that reach neither standard output nor
     // standard error, which count towards the output limit all the same.
     void wrote_elsewhere(uint16_t count) { written_elsewhere_ += count; }
@@ -24,6 +22,11 @@ public:
     // Bytes the program has read from its handles.
     void read_in(uint16_t count) { read_in_ += count; }
     uint64_t bytes_read() const { return read_in_; }
+
+    // Where the search record lies (INT 21h 1Ah sets it, 2Fh reads it),
+    // segment high; none until set: the program's default, PSP:0080h.
+    const std::optional<uint32_t>& search_record() const { return search_record_; }
+    void set_search_record(uint32_t at) { search_record_ = at; }
 
     // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
     // one the program never set points at DOS's own handler.
@@ -43,6 +46,7 @@ private:
     std::array<std::optional<uint32_t>, 256> program_vectors_;
     uint64_t written_elsewhere_ = 0;
     uint64_t read_in_ = 0;
+    std::optional<uint32_t> search_record_;
 };
 
 // Where a vector the program never set points: DOS's handlers, which the

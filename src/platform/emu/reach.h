@@ -27,6 +27,16 @@ constexpr Reach reach_of(sim::Op op) {
     case Op::key_read:
     case Op::cursor_set:
     case Op::window_blank:
+    case Op::handle_create:
+    case Op::handle_open:
+    case Op::handle_close:
+    case Op::handle_seek:
+    case Op::handle_date:
+    case Op::path_delete:
+    case Op::path_rename:
+    case Op::path_attributes:
+    case Op::find_first:
+    case Op::find_next:
         return Reach::interrupt;
     case Op::port_in:
     case Op::port_out:

@@ -14,9 +14,11 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
+#include <rmkit/platform/files/host_folder.h>
 #include <rmkit/platform/sim/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/emu/key_names.h>
@@ -37,6 +39,7 @@ constexpr char usage[] =
     "                 [--count] [--symbols FILE.elf] [--limit INSTRUCTIONS]\n"
     "                 [--expect-output FILE] [--expect-screen FILE] [--expect-status N]\n"
     "                 [--status-file FILE] [--gdb PORT]\n"
+    "                 [--dir PATH [--dir-rw]]\n"
     "Runs a DOS .COM program on a 16-bit CPU emulator inside rmkit's simulated PC.\n"
     "  ARGS          the program's command line (an argument starting with -- after --)\n"
     "  --keys        keys typed one each time the program waits for a key: single\n"
@@ -48,6 +51,9 @@ constexpr char usage[] =
     "                it the console\n"
     "  --console-input TEXT  lines typed at the console, each ended by \\r (\\n, \\t,\n"
     "                \\\\ and \\xHH too), for programs that read lines from it\n"
+    "  --dir PATH    drive C is the host folder PATH, read-only unless --dir-rw:\n"
+    "                names that fit 8.3 are seen in upper case, nothing outside PATH\n"
+    "                is reached; without it drive C is an empty disk in memory\n"
     "  --log FILE    writes the log of the program's platform calls to FILE (- for\n"
     "                standard error)\n"
     "  --screen FILE writes the text screen as the run left it: 25 lines, code page\n"
@@ -75,9 +81,9 @@ constexpr char usage[] =
     "                writes how the run ended to FILE: \"program N\" when it ended\n"
     "                through DOS with status N, \"runner N WHAT\" when the runner\n"
     "                ended it with its own status N\n"
-    "Exit status: the program's own; 66 no .COM program or a FILE that cannot be\n"
-    "read, 200 processor exception, 201 service not provided, 202 execution outside\n"
-    "the image, 203 write outside the program's segment, 204 past its limit, 205\n"
+    "Exit status: the program's own; 66 no .COM program, or a FILE or --dir PATH that\n"
+    "cannot be read, 200 processor exception, 201 service not provided, 202 execution\n"
+    "outside the image, 203 write outside the program's segment, 204 past its limit, 205\n"
     "waiting for input never given, 206 ended with an interrupt vector it set still\n"
     "pointing into it, 207 stack overflow, 208 the emulator itself failed, 209 killed\n"
     "by the debugger, 64 a wrong argument, 73 output or the log cannot be written, 71\n"
@@ -104,6 +110,8 @@ struct Arguments {
     std::optional<int> expected_status;
     std::optional<std::string> status_file;
     std::optional<uint16_t> gdb_port;
+    std::optional<std::string> drive_folder;
+    bool drive_writable = false;
 };
 
 [[noreturn]] void wrong(const std::string& problem) {
@@ -286,6 +294,10 @@ Arguments parse(int argc, char** argv) {
                 arguments.gdb_port = static_cast<uint16_t>(*port);
             } else if (word == "--status-file") {
                 arguments.status_file = value();
+            } else if (word == "--dir") {
+                arguments.drive_folder = value();
+            } else if (word == "--dir-rw") {
+                arguments.drive_writable = true;
             } else if (word == "--expect-output") {
                 arguments.expected_output = value();
             } else if (word == "--expect-status") {
@@ -306,6 +318,7 @@ Arguments parse(int argc, char** argv) {
     if (!have_program) wrong("no program given");
     if (arguments.stdin_path && !arguments.console_lines.empty())
         wrong("--stdin and --console-input both give standard input");
+    if (arguments.drive_writable && !arguments.drive_folder) wrong("--dir-rw needs --dir");
     if (arguments.command_line.size() > rmkit::command_tail_max)
         wrong("a command line of more than " + std::to_string(rmkit::command_tail_max) +
               " bytes, which DOS never passes");
@@ -384,6 +397,17 @@ int main(int argc, char** argv) {
     const Arguments arguments = parse(argc, argv);
     rmkit::sim::SimConfig config;
     config.command_line = arguments.command_line;
+    if (arguments.drive_folder) {
+        config.drive_folder = *arguments.drive_folder;
+        config.drive_access =
+            arguments.drive_writable ? rmkit::files::FolderAccess::read_write : rmkit::files::FolderAccess::read_only;
+        try {
+            const rmkit::files::HostFolder opened(config.drive_folder, config.drive_access);
+        } catch (const std::system_error& error) {
+            fprintf(stderr, "rmkit-run: --dir: %s\n", error.what());
+            exit(rmkit::emu::status_refused);
+        }
+    }
     rmkit::emu::ComOptions options;
     // Read as the program reads it, in the run's own process.
     const int stdin_descriptor = arguments.stdin_path ? opened_for_reading(*arguments.stdin_path) : -1;

@@ -26,14 +26,16 @@ bool is_terminal(Os& os, int fd) {
 
 }  // namespace
 
-HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::InputText input)
+HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::InputText input,
+                   std::string drive_c)
     : os_(os),
       output_is_terminal_(is_terminal(os, STDOUT_FILENO)),
       output_(os, STDOUT_FILENO,
               output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
       stdin_(os, STDIN_FILENO, StdinReader::source_of(os, STDIN_FILENO), input),
       modes_(os),
-      hardware_(clock) {
+      hardware_(clock),
+      drive_c_(std::move(drive_c)) {
     hardware_.memory().map_live(hosted::default_data_segment,
                                 reinterpret_cast<uint8_t*>(&data_block), sizeof(data_block));
     // A reader that leaves shows up as EPIPE on the write, a file grown to
@@ -133,6 +135,12 @@ void HostPort::write_char_in_full(uint8_t character) { write_out_in_full(&charac
 
 void HostPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     const auto* data = static_cast<const uint8_t*>(bytes);
+    // Until a program uses files, every handle is one it began with.
+    if (handle == stdout_handle && !files_) return write_out(data, count);
+    if (!is_own_standard(handle)) {
+        write_file(handle, bytes, count);
+        return;
+    }
     if (handle == stdout_handle) return write_out(data, count);
     write_elsewhere(handle, data, count);
 }
@@ -156,8 +164,13 @@ DosResult HostPort::handle_read_checked(uint16_t handle, void* storage, uint16_t
 }
 
 DosResult HostPort::read_input(uint16_t handle, void* storage, uint16_t count) {
+    if (!is_own_standard(handle)) return read_file(handle, storage, count);
     // Standard input is the only handle a program starts with that reads.
     if (handle != stdin_handle) return DosResult::error(dos_error_invalid_handle);
+    return read_stdin(storage, count);
+}
+
+DosResult HostPort::read_stdin(void* storage, uint16_t count) {
     // What was written shows before the program waits on someone: a prompt
     // before the line typed in answer, a filter's lines before its input
     // pauses. A read that cannot wait leaves the output to gather.

@@ -11,6 +11,8 @@
 
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/devices/pc_machine.h>
+#include <rmkit/platform/files/dos_files.h>
+#include <rmkit/platform/files/host_folder.h>
 #include <rmkit/platform/host/exit_status.h>
 #include "platform/host/host_clock.h"
 #include "platform/host/processor.h"
@@ -39,8 +41,11 @@ public:
     // cannot take keys fails before it writes anything. The devices keep
     // time by `clock`; standard input not from a terminal comes as `input`
     // says (see StdinReader).
+    // Drive C is the folder `drive_c`, opened at the first file service; one
+    // that cannot be opened then ends the program with a line and
+    // exit_no_drive.
     HostPort(Os& os, bool needs_keyboard, devices::Clock& clock = host_clock(),
-             hosted::InputText input = hosted::InputText::dos);
+             hosted::InputText input = hosted::InputText::dos, std::string drive_c = files::host_drive_c());
 
     // The command tail from the program's arguments (see join_arguments); a
     // line longer than DOS passes is cut, with one line on standard error.
@@ -72,6 +77,17 @@ public:
     uint16_t flags_word() override;
     uint16_t data_segment() override;
     CommandTail command_tail() override;
+    DosResult handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) override;
+    FileResult<FileHandle> handle_create(const char* path, uint8_t attributes) override;
+    FileResult<FileHandle> handle_open(const char* path, uint8_t mode) override;
+    FileStatus handle_close(uint16_t handle) override;
+    FileResult<uint32_t> handle_seek(uint16_t handle, int32_t offset, SeekFrom from) override;
+    FileResult<DosStamp> handle_date(uint16_t handle) override;
+    FileStatus path_delete(const char* path) override;
+    FileStatus path_rename(const char* from, const char* to) override;
+    FileResult<uint8_t> path_attributes(const char* path) override;
+    FileStatus find_first(const char* pattern, uint8_t attributes, FindData& found) override;
+    FileStatus find_next(FindData& found) override;
     OutputByte* output_room(uint16_t count) override;
     void output_commit(uint16_t used) override;
     const uint8_t* memory_span(SegAddr at, uint16_t count) override;
@@ -96,6 +112,7 @@ private:
     void flush_output();
     void flush_all();   // standard output and the drawing on the keyboard terminal
     DosResult read_input(uint16_t handle, void* storage, uint16_t count);
+    DosResult read_stdin(void* storage, uint16_t count);
     // End the program when standard output could not be written, for
     // check_drawing when the screen is drawn there.
     void check(WriteOutcome outcome);
@@ -103,6 +120,11 @@ private:
     Keyboard& keyboard();
     void pump_keys(Keyboard& keys, int wait_ms);
     void say(const std::string& message);   // one line on standard error
+    files::DosFiles& files();
+    // What a handle other than the standard ones as the program began reaches.
+    bool is_own_standard(uint16_t handle) const;
+    DosResult read_file(uint16_t handle, void* storage, uint16_t count);
+    DosResult write_file(uint16_t handle, const void* bytes, uint16_t count);
     [[noreturn]] void fail(const std::string& message, int status);
 
     Os& os_;
@@ -117,6 +139,9 @@ private:
     bool found_none_ = false;   // the last key_ready answered no, and no key_read came since
     devices::PcMachine hardware_;
     CommandTail tail_ = command_tail_of(nullptr, 0);
+    std::string drive_c_;
+    std::optional<files::HostFolder> folder_;
+    std::optional<files::DosFiles> files_;
 };
 
 }  // namespace rmkit::host

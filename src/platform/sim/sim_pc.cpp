@@ -2,6 +2,7 @@
 
 #include <rmkit/data/data_block.h>
 #include <rmkit/platform/hosted/no_platform.h>
+#include <rmkit/platform/files/host_folder.h>
 #include <rmkit/platform/operation_expansion.h>
 #include <rmkit/platform/sim/run_end.h>
 
@@ -12,6 +13,14 @@ namespace rmkit::sim {
 
 namespace {
 bool reaches_console(uint16_t handle) { return handle == stdout_handle || handle == stderr_handle; }
+
+std::unique_ptr<files::Store> drive_of(const SimConfig& config, devices::Clock& clock) {
+    if (!config.drive_folder.empty())
+        return std::make_unique<files::HostFolder>(config.drive_folder, config.drive_access);
+    auto disk = std::make_unique<files::MemoryDisk>(clock, config.disk_capacity);
+    for (const files::DiskFile& file : config.files) disk->add(file);
+    return disk;
+}
 
 // Set before main, so a program whose routine runs with no machine (a
 // global's destructor in a test binary) ends with a line instead of a crash.
@@ -26,7 +35,10 @@ SimPc::SimPc(const SimConfig& config)
       clock_(config.start_ns),
       machine_(clock_),
       screen_(config.screen_rows),
-      flags_(config.flags) {
+      flags_(config.flags),
+      drive_(drive_of(config, clock_)),
+      disk_(dynamic_cast<files::MemoryDisk*>(drive_.get())),
+      files_(*drive_) {
     if (config.command_line.size() > command_tail_max)
         throw std::invalid_argument("a command line of more than 126 bytes, which DOS never passes");
     data_block_reset();
@@ -128,13 +140,23 @@ void SimPc::serve_char_out(uint8_t character) {
 
 // Both reads are one call of the DOS service in the log, as the emulator,
 // which cannot tell which of them a program's code meant, logs it too: a
-// failure marks the call's result with failed_bit.
+// failure marks the call's result with failed_bit. The same for writes.
+DosResult SimPc::marked(DosResult result) {
+    if (result.failed) note(failed_bit);
+    return result;
+}
+
 DosResult SimPc::read_input(uint16_t handle, void* storage, uint16_t count) {
-    const auto marked = [&](DosResult result) {
-        if (result.failed) note(failed_bit);
-        return result;
-    };
-    if (handle != stdin_handle) return marked(DosResult::error(dos_error_invalid_handle));
+    const files::HandleKind kind = files_.kind(handle);
+    if (kind == files::HandleKind::file || kind == files::HandleKind::null) {
+        const FileResult<uint16_t> read = files_.read(handle, storage, count);
+        return marked(read.ok() ? DosResult::success(read.value) : DosResult::error(read.error));
+    }
+    // Standard input and CON read the console; no other standard handle
+    // is read here.
+    const bool console = kind == files::HandleKind::console ||
+                         (kind == files::HandleKind::standard && handle == stdin_handle);
+    if (!console) return marked(DosResult::error(dos_error_invalid_handle));
     const std::optional<DosResult> received = input_.read(static_cast<uint8_t*>(storage), count);
     if (!received) stall();
     // DOS echoes a typed line on the screen, not on standard output.
@@ -143,7 +165,27 @@ DosResult SimPc::read_input(uint16_t handle, void* storage, uint16_t count) {
 }
 
 void SimPc::serve_handle_write(uint16_t handle, const void* bytes, uint16_t count) {
-    if (reaches_console(handle)) show(std::string_view(static_cast<const char*>(bytes), count));
+    write_output(handle, bytes, count);
+}
+
+DosResult SimPc::write_output(uint16_t handle, const void* bytes, uint16_t count) {
+    const std::string_view text(static_cast<const char*>(bytes), count);
+    switch (files_.kind(handle)) {
+    case files::HandleKind::closed:
+        return marked(DosResult::error(dos_error_invalid_handle));
+    case files::HandleKind::standard:
+        if (reaches_console(handle)) show(text);
+        return DosResult::success(count);
+    case files::HandleKind::console:
+        // CON is the screen itself, whatever standard output is.
+        for (const char byte : text) screen_.put(static_cast<uint8_t>(byte));
+        return DosResult::success(count);
+    case files::HandleKind::null:
+    case files::HandleKind::file:
+        break;
+    }
+    const FileResult<uint16_t> written = files_.write(handle, bytes, count);
+    return marked(written.ok() ? DosResult::success(written.value) : DosResult::error(written.error));
 }
 
 void SimPc::serve_terminate(uint8_t exit_code) {

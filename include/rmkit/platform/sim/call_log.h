@@ -16,8 +16,8 @@ enum class Op : uint8_t {
 #include <rmkit/platform/operations.def>
 };
 
-// Set in a handle_read call's result when the service failed (DOS's carry
-// flag), whichever of the two read operations asked for it.
+// Set in a handle_read or handle_write call's result when the service
+// failed (DOS's carry flag), whichever of the two operations asked for it.
 inline constexpr uint32_t failed_bit = uint32_t{1} << 16;
 
 struct Call {

@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/hosted/data_segment.h>
+#include <rmkit/platform/files/host_folder.h>
+#include <rmkit/platform/files/memory_disk.h>
 #include <rmkit/platform/pc_map.h>
 
 namespace rmkit::sim {
@@ -32,7 +35,7 @@ inline constexpr uint16_t default_flags = pc::flags_interrupt_enable | pc::flags
 // Virtual time charged per call. A pause costs far more than a port access so
 // that a wait of a second on the CMOS clock takes some ten thousand polls.
 struct SimCosts {
-    uint64_t dos_call_ns = 50 * ns_per_us;    // char_out, the handle reads, handle_write, terminate
+    uint64_t dos_call_ns = 50 * ns_per_us;    // char_out, terminate, the handle and file services
     uint64_t bios_call_ns = 10 * ns_per_us;   // key_ready, key_read, cursor_set, window_blank
     uint64_t port_access_ns = 1 * ns_per_us;  // port_in, port_out
     uint64_t io_pause_ns = 100 * ns_per_us;
@@ -54,6 +57,15 @@ struct SimConfig {
     uint64_t key_wait_limit_ns = 1 * ns_per_second;
     // Any run ends as stalled once this much virtual time has passed.
     uint64_t run_limit_ns = 600 * ns_per_second;
+    // Drive C: these files in memory (the folders on their paths come with
+    // them) in a disk of this many bytes, or, when drive_folder is given,
+    // that host folder with the host's rules, read-only unless drive_access
+    // says otherwise. A file DOS could not hold throws std::invalid_argument,
+    // a folder that cannot be opened std::system_error.
+    std::vector<files::DiskFile> files;
+    uint32_t disk_capacity = files::default_disk_capacity;
+    std::string drive_folder;
+    files::FolderAccess drive_access = files::FolderAccess::read_only;
     // The call log can be turned off for long runs (benchmarks).
     bool record_calls = true;
 };

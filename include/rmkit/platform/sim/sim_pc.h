@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/devices/text_screen.h>
 #include <rmkit/platform/devices/virtual_clock.h>
+#include <rmkit/platform/files/dos_files.h>
+#include <rmkit/platform/files/memory_disk.h>
 #include <rmkit/platform/port.h>
 #include <rmkit/platform/sim/call_log.h>
 #include <rmkit/platform/sim/key_script.h>
@@ -85,6 +88,10 @@ public:
     devices::BiosTimer& timer() { return machine_.timer(); }
     const devices::TextScreen& screen() const { return screen_; }
     const SimConfig& config() const { return config_; }
+    // Drive C in memory, with the files the program left; null when a host
+    // folder stands for it (SimConfig::drive_folder).
+    files::MemoryDisk* disk() { return disk_; }
+    const files::DosFiles& dos_files() const { return files_; }
 
     // --- PlatformPort: the list's operations, each charged its cost and logged ---
 #define RMKIT_PLATFORM_OP(name, result, parameters, ...) result name parameters override;
@@ -118,6 +125,30 @@ private:
     uint16_t serve_flags_word() { return flags_; }
     uint16_t serve_data_segment() { return config_.data_segment; }
     CommandTail serve_command_tail();
+    DosResult serve_handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) {
+        return write_output(handle, bytes, count);
+    }
+    FileResult<FileHandle> serve_handle_create(const char* path, uint8_t attributes) {
+        return files_.create(path, attributes);
+    }
+    FileResult<FileHandle> serve_handle_open(const char* path, uint8_t mode) { return files_.open(path, mode); }
+    FileStatus serve_handle_close(uint16_t handle) { return files_.close(handle); }
+    FileResult<uint32_t> serve_handle_seek(uint16_t handle, int32_t offset, SeekFrom from) {
+        return files_.seek(handle, offset, static_cast<uint8_t>(from));
+    }
+    FileResult<DosStamp> serve_handle_date(uint16_t handle) { return files_.stamp(handle); }
+    FileStatus serve_path_delete(const char* path) { return files_.remove(path); }
+    FileStatus serve_path_rename(const char* from, const char* to) { return files_.rename(from, to); }
+    FileResult<uint8_t> serve_path_attributes(const char* path) { return files_.attributes(path); }
+    FileStatus serve_find_first(const char* pattern, uint8_t attributes, FindData& found) {
+        return files_.find_first(pattern, attributes, found);
+    }
+    FileStatus serve_find_next(FindData& found) { return files_.find_next(found); }
+    // Standard output and error, CON and the files: what a write of a
+    // handle reaches.
+    DosResult write_output(uint16_t handle, const void* bytes, uint16_t count);
+    // The result, with the call's entry in the log marked when it failed.
+    DosResult marked(DosResult result);
 
     // Charges the call's cost, ends a run past its limit, delivers the keys
     // due and opens the call's entry in the log as `op`'s.
@@ -142,6 +173,9 @@ private:
     KeyScript script_;
     StandardInput input_;
     uint16_t flags_;
+    std::unique_ptr<files::Store> drive_;
+    files::MemoryDisk* disk_ = nullptr;
+    files::DosFiles files_;
 
     std::string output_;
     std::vector<Call> calls_;

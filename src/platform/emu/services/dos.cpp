@@ -20,7 +20,7 @@ void handle_read(Guest& guest) {
     const uint32_t segment_begin = guest.run.psp_linear();
     if (begin < segment_begin || begin + count > segment_begin + segment_bytes) {
         guest.run.end_with(RunEnd::fault, Fault::outside_segment,
-                           "a read of standard input into memory outside the program's segment, at " +
+                           "a read into memory outside the program's segment, at " +
                                guest.run.where());
         return;
     }
@@ -40,7 +40,7 @@ void handle_write(Guest& guest) {
     const uint16_t segment = r.get(Reg::ds);
     const uint16_t offset = r.get(Reg::dx);
     const uint16_t handle = guest.dos.resolve_handle(r.get(Reg::bx));
-    if (!guest.dos.is_open(handle)) {
+    if (guest.pc.dos_files().kind(handle) == files::HandleKind::closed) {
         // Logged as the simulated PC logs it, but not copied: DOS refuses it.
         guest.pc.handle_write(handle, guest.memory.ram().data(), count);
         r.set(Reg::ax, dos_error_invalid_handle);
@@ -53,10 +53,10 @@ void handle_write(Guest& guest) {
         copied = guest.memory.copy(segment, offset, count);
         bytes = copied;
     }
-    guest.pc.handle_write(handle, bytes.data(), count);
+    const DosResult result = guest.pc.handle_write_checked(handle, bytes.data(), count);
     if (handle != stdout_handle && handle != stderr_handle) guest.dos.wrote_elsewhere(count);
-    r.set(Reg::ax, count);
-    r.set_flag(carry_flag, false);
+    r.set(Reg::ax, result.value);
+    r.set_flag(carry_flag, result.failed);
 }
 
 // A function DOS answers from its own tables, which no platform call
@@ -100,7 +100,7 @@ void serve_dos(Guest& guest) {
     case dos_terminate:
         guest.pc.terminate(low(ax));
     default:
-        not_provided(guest, dos_interrupt, high(ax));
+        if (!serve_dos_file(guest)) not_provided(guest, dos_interrupt, high(ax));
     }
 }
 

@@ -24,4 +24,7 @@ void serve_keyboard(Guest& guest);       // INT 16h
 void serve_video(Guest& guest);          // INT 10h
 void serve_time_of_day(Guest& guest);    // INT 1Ah
 
+// INT 21h's file functions; false for a function that is none of them.
+bool serve_dos_file(Guest& guest);
+
 }  // namespace rmkit::emu::detail
