@@ -17,6 +17,9 @@ using rmkit::fuzz::require;
 using rmkit::emu::RunEnd;
 
 constexpr uint64_t instruction_limit = 20'000;
+// Small, so that runs reach the limits of calls and output too.
+constexpr size_t call_limit = 2'000;
+constexpr size_t output_limit = 8'192;
 
 }  // namespace
 
@@ -35,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.type_when_waited(rmkit::KeyCode::of(0x10, 'q'));
     rmkit::emu::ComOptions options;
     options.instruction_limit = instruction_limit;
+    options.call_limit = call_limit;
+    options.output_limit = output_limit;
 
     const rmkit::emu::ComRun run =
         rmkit::emu::run_com_image({data + 1 + line_length, image_size}, pc, options);
@@ -44,5 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(run.instructions <= instruction_limit + 1, "the instruction limit holds");
     require((run.end == RunEnd::fault) != (run.fault == rmkit::emu::Fault::none),
             "a fault kind exactly for a faulted run");
+    require(run.message.find('\n') == std::string::npos, "one line");
+    require(run.fault != rmkit::emu::Fault::emulator, "the engine never fails on any image");
+    // One service past the limit at most: a write of up to 65,535 bytes.
+    require(run.out.size() + run.err.size() <= output_limit + 0xFFFF, "the output limit holds");
+    require(run.calls.size() <= call_limit + 1, "the call limit holds");
     return 0;
 }

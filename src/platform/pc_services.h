@@ -39,6 +39,11 @@ inline constexpr uint8_t dos_terminate = 0x4C;    // AL = exit status
 // program with status 0. DOS restores INT 22h-24h from the program segment
 // prefix whenever a program ends, and no other vector.
 inline constexpr uint8_t dos_end_interrupt = 0x20;
+// The processor's single step, breakpoint (INT3) and overflow (INTO), whose
+// handlers under DOS return at once.
+inline constexpr uint8_t single_step_interrupt = 0x01;
+inline constexpr uint8_t breakpoint_interrupt = 0x03;
+inline constexpr uint8_t overflow_interrupt = 0x04;
 inline constexpr uint8_t dos_break_interrupt = 0x23;
 inline constexpr uint8_t dos_first_restored_vector = 0x22;
 inline constexpr uint8_t dos_last_restored_vector = 0x24;

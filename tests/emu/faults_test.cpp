@@ -152,13 +152,13 @@ const FaultCase fault_cases[] = {
     // Unicorn aborts translating this encoding; the runner carries on.
     {"FarJumpThroughARegister", {0x90, 0xFF, 0xE8}, Fault::exception, status_exception,
      "the emulator cannot translate the code at or after 0192:0100"},
-    {"JumpOutOfTheImage", {0xE9, 0xFD, 0x1E}, Fault::outside_image, status_outside_image,
-     "execution outside the loaded image at 0192:2000"},
-    {"RunOffTheImagesEnd", {0x90}, Fault::outside_image, status_outside_image,
-     "execution outside the loaded image at 0192:0101"},
-    {"WriteToVideoMemory", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41},
+    {"JumpOutOfTheSegment", {0xEA, 0x00, 0x00, 0x00, 0x20}, Fault::outside_image, status_outside_image,
+     "execution outside the program's segment at 2000:0000"},
+    {"WriteBeyondTheTextPage", {0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0xA0, 0x0F, 0x41},
      Fault::outside_segment, status_outside_segment,
-     "write at B8000h, outside the program's segment, at 0192:0105"},
+     "write at B8FA0h, outside the program's segment, at 0192:0105"},
+    {"HaltWithInterruptsOff", {0xFA, 0xF4}, Fault::exception, status_exception,
+     "HLT with interrupts off at 0192:0101, which would hang the PC"},
     {"WriteToTheVectorTable", {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41},
      Fault::outside_segment, status_outside_segment,
      "write at 00000h, outside the program's segment, at 0192:0104"},
@@ -177,6 +177,85 @@ TEST_P(ComRunFault, EndsTheRunWithItsLineAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ComRunFault, ::testing::ValuesIn(fault_cases),
                          [](const auto& info) { return std::string{info.param.name}; });
+
+// Programs that DOS runs on to their own end (exit 7), each doing what
+// the processor and DOS's handlers take in their stride.
+struct RunsOn {
+    const char* name;
+    Bytes image;   // before the exit
+};
+
+void PrintTo(const RunsOn& r, std::ostream* out) { *out << r.name; }
+
+const Bytes exit_7 = {0xB8, 0x07, 0x4C, 0xCD, 0x21};
+
+const RunsOn runs_on[] = {
+    {"Breakpoint", {0xCC}},
+    {"BreakpointAsInt3", {0xCD, 0x03}},
+    {"SingleStepInterrupt", {0xCD, 0x01}},
+    {"Overflow", {0xB0, 0x7F, 0x04, 0x01, 0xCE}},   // mov al,7Fh; add al,1; into
+    // pushf; pop ax; or ax,0100h; push ax; popf: the trap flag on, then nops
+    {"SingleSteps", {0x9C, 0x58, 0x0D, 0x00, 0x01, 0x50, 0x9D, 0x90, 0x90}},
+    {"HaltWithInterruptsOn", {0xF4, 0xF4}},
+    // mov si,010Eh; mov di,8000h; mov cx,5; rep movsb; jmp 8000h: the exit copied and run there
+    {"CodeCopiedIntoTheSegment", {0xBE, 0x0E, 0x01, 0xBF, 0x00, 0x80, 0xB9, 0x05, 0x00, 0xF3, 0xA4, 0xE9, 0xF2,
+                                  0x7E}},
+};
+
+class ComRunRunsOn : public ::testing::TestWithParam<RunsOn> {};
+
+TEST_P(ComRunRunsOn, ToItsOwnEnd) {
+    const ComRun run = run_bytes(then(GetParam().image, exit_7));
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Processor, ComRunRunsOn, ::testing::ValuesIn(runs_on),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+// A halt waits for the timer's next tick, not longer.
+TEST(ComRunProcessor, AHaltWaitsForTheNextTimerTick) {
+    sim::SimPc pc;
+    const uint32_t ticks = pc.timer().tick_count();
+    const Bytes image = then({0xF4}, exit_7);
+    run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(pc.timer().tick_count(), ticks + 1);
+    EXPECT_LT(pc.now_ns() - pc.config().start_ns, 55 * sim::ns_per_ms + pc.config().costs.dos_call_ns);
+}
+
+// A breakpoint the program handles itself returns past the INT3.
+TEST(ComRunProcessor, AProgramsBreakpointHandlerReturnsPastTheBreakpoint) {
+    Bytes image = {
+        0xB8, 0x03, 0x25, 0xBA, 0x20, 0x01, 0xCD, 0x21,   // 0100 INT 3 at 0120h
+        0xB3, 0x00, 0xCC, 0xCC,                           // 0108 mov bl,0; int3; int3
+        0xB8, 0x00, 0xF0, 0x8E, 0xD8, 0xBA, 0x0C, 0x00,   // 010C INT 3 back at DOS's F000:000Ch
+        0xB8, 0x03, 0x25, 0xCD, 0x21,
+        0x88, 0xD8, 0xB4, 0x4C, 0xCD, 0x21,               // 0119 exit with BL
+    };
+    image.resize(0x20, 0x90);
+    image = then(image, {0xFE, 0xC3, 0xCF});              // 0120 inc bl; iret
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, 2);
+}
+
+// Text video memory is the text page: what a program writes there is on
+// the screen, and what it reads there is the screen's.
+TEST(ComRunProcessor, TextVideoMemoryIsTheScreen) {
+    const Bytes image = {
+        0xB8, 0x00, 0xB8, 0x8E, 0xC0,                     // 0100 ES = B800h
+        0x26, 0xC7, 0x06, 0x00, 0x00, 0x41, 0x1E,         // 0105 'A' yellow on blue at row 0, column 0
+        0x26, 0xC6, 0x06, 0x9F, 0x0F, 0x4F,               // 010C attribute 4Fh at row 24, column 79
+        0x26, 0xA0, 0x01, 0x00,                           // 0112 mov al,es:[1]: the attribute read back
+        0xB4, 0x4C, 0xCD, 0x21,
+    };
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, 0x1E);
+    EXPECT_EQ(run.screen.cell(0, 0), (devices::Cell{'A', 0x1E}));
+    EXPECT_EQ(run.screen.cell(24, 79), (devices::Cell{' ', 0x4F}));
+}
 
 // DOS puts no vector back, so a program that ends, by any way, with one it
 // set still pointing into its memory is a fault of its own.

@@ -16,6 +16,12 @@ BiosTimer::BiosTimer(Clock& clock) : clock_(clock) {
     take_ticks(last_tick_);
 }
 
+uint64_t BiosTimer::next_tick_ns() {
+    const unsigned __int128 cycles = static_cast<unsigned __int128>(tick_index_now() + 1) * cycles_per_tick;
+    // The first nanosecond at which ticks_at counts that tick.
+    return midnight_ns_ + static_cast<uint64_t>((cycles * ns_per_second + pit_hz - 1) / pit_hz);
+}
+
 uint64_t BiosTimer::tick_index_now() { return ticks_at(clock_.now_ns() - midnight_ns_); }
 
 void BiosTimer::take_ticks(uint64_t ticks) {

@@ -8,11 +8,23 @@
 #include <rmkit/platform/pc_map.h>
 
 #include "platform/emu/services/services.h"
+#include "platform/pc_services.h"
 
 namespace rmkit::emu::detail {
 
 namespace {
 
+constexpr uint8_t opcode_int3 = 0xCC;
+constexpr uint8_t opcode_into = 0xCE;
+constexpr uint8_t single_step_vector = pc::single_step_interrupt;
+constexpr uint8_t breakpoint_vector = pc::breakpoint_interrupt;
+constexpr uint8_t overflow_vector = pc::overflow_interrupt;
+
+// DOS's handlers of the single step, the breakpoint and the overflow are a
+// bare IRET: the program runs on.
+bool returns_at_once(uint8_t number) {
+    return number == single_step_vector || number == breakpoint_vector || number == overflow_vector;
+}
 constexpr uint32_t dos_handlers_begin = SegAddr{dos_handler_segment, 0}.linear();
 constexpr uint32_t dos_handlers_end = dos_handlers_begin + 4 * 256;
 
@@ -40,18 +52,25 @@ StopSignal signal_of_exception(uint32_t vector) {
     }
 }
 
-// As the processor enters an interrupt handler: FLAGS, CS and the offset to
-// return to pushed, interrupts and single steps off.
-void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
+// FLAGS, CS and the offset to return to pushed as the processor pushes
+// them: the stack pointer they leave.
+uint16_t push_frame(Guest& guest, uint16_t return_offset) {
     Registers& r = guest.registers;
-    const uint32_t flags = r.flags();
     const uint16_t ss = r.get(Reg::ss);
     auto sp = r.get(Reg::sp);
-    for (const uint16_t word : {static_cast<uint16_t>(flags), r.get(Reg::cs), return_offset}) {
+    for (const uint16_t word : {static_cast<uint16_t>(r.flags()), r.get(Reg::cs), return_offset}) {
         sp = static_cast<uint16_t>(sp - 2);
         guest.memory.set_word(ss, sp, word);
     }
-    r.set(Reg::sp, sp);
+    return sp;
+}
+
+// As the processor enters an interrupt handler: the frame pushed,
+// interrupts and single steps off.
+void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
+    Registers& r = guest.registers;
+    const uint32_t flags = r.flags();
+    r.set(Reg::sp, push_frame(guest, return_offset));
     r.set_flags(flags & ~(pc::flags_interrupt_enable | pc::flags_trap));
     r.set(Reg::cs, static_cast<uint16_t>(handler >> 16));
     r.set(Reg::ip, static_cast<uint16_t>(handler));
@@ -60,13 +79,23 @@ void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
 }  // namespace
 
 void deliver_interrupt(Guest& guest, uint8_t number) {
-    // An INT instruction leaves IP past itself; an exception at the
-    // instruction that raised it.
+    // INT n, INT3 and INTO ask for their interrupt and return past
+    // themselves; a trap (the single step's) returns past the instruction
+    // it followed; a fault returns to the instruction that raised it.
     const uint32_t current = guest.run.current();
-    const bool instruction = current + 2 <= megabyte && guest.memory.ram()[current] == pc::int_opcode &&
-                             guest.memory.ram()[current + 1] == number;
+    const uint8_t opcode = guest.memory.byte(current);
+    const uint8_t length = opcode == pc::int_opcode && guest.memory.byte(current + 1) == number ? 2
+                           : (opcode == opcode_int3 && number == breakpoint_vector) ||
+                                     (opcode == opcode_into && number == overflow_vector)
+                               ? 1
+                               : 0;
+    const bool instruction = length != 0;
+    const auto offset = static_cast<uint16_t>(current - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
+    const uint16_t return_offset = number == single_step_vector && !instruction
+                                       ? guest.registers.get(Reg::ip)
+                                       : static_cast<uint16_t>(offset + length);
     if (const std::optional<uint32_t>& handler = guest.dos.program_vector(number)) {
-        if (!instruction) {
+        if (!instruction && number != single_step_vector) {
             char text[80];
             snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
             guest.run.note_handled_exception(text + guest.run.where() + " (the program's handler took it)" +
@@ -74,16 +103,17 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
             guest.run.signal_caught(signal_of_exception(number));
             if (guest.run.ended()) return;
         }
-        const auto offset = static_cast<uint16_t>(current - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
-        enter_handler(guest, *handler, static_cast<uint16_t>(offset + (instruction ? 2 : 0)));
+        enter_handler(guest, *handler, return_offset);
         return;
     }
-    if (!instruction) {
+    if (!instruction && !returns_at_once(number)) {
         char text[80];
         snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
         guest.run.fault_at(Fault::exception, text + guest.run.where(), signal_of_exception(number));
         return;
     }
+    // The frame the processor pushes for DOS's handler, which IRET takes again.
+    push_frame(guest, return_offset);
     guarded(guest.run, guest.pc, [&] { serve_interrupt(guest, number); });
 }
 

@@ -81,7 +81,7 @@ void check_limits(uc_engine*, uint64_t, uint32_t, void* user_data) {
 void outside_image(uc_engine*, uint64_t, uint32_t, void* user_data) {
     RunState& run = machine_of(user_data).run_state();
     if (run.ended()) return;
-    run.end_with(RunEnd::fault, Fault::outside_image, "execution outside the loaded image at " + run.where());
+    run.end_with(RunEnd::fault, Fault::outside_image, "execution outside the program's segment at " + run.where());
 }
 
 // Only the first byte of each of DOS's handlers is one.
@@ -123,6 +123,14 @@ uint64_t page_zero_read(uc_engine*, uint64_t offset, unsigned size, void* user_d
     return machine_of(user_data).page_zero().read(static_cast<uint32_t>(offset), size);
 }
 
+uint64_t video_read(uc_engine*, uint64_t offset, unsigned size, void* user_data) {
+    return machine_of(user_data).video_memory().read(static_cast<uint32_t>(offset), size);
+}
+
+void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user_data) {
+    machine_of(user_data).video_memory().write(static_cast<uint32_t>(offset), size, value);
+}
+
 void page_zero_write(uc_engine*, uint64_t offset, unsigned, uint64_t, void* user_data) {
     machine_of(user_data).page_zero().write(static_cast<uint32_t>(offset));
 }
@@ -150,6 +158,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())),
       run_(*this, image_begin_, psp_linear_, [this] { uc_emu_stop(uc_); }),
       page_zero_(pc, run_, options.writable),
+      video_memory_(pc, run_, options.writable),
       memory_({pc.memory().bytes(), megabyte}, page_zero_),
       guest_{*this, memory_, pc, dos_, run_} {
     if (image.empty() || image.size() > max_com_bytes)
@@ -225,8 +234,13 @@ void Machine::open_engine() {
         const std::span<uint8_t> ram = memory_.ram();
         const std::span<uint8_t> high = memory_.high_area();
         check(uc_mmio_map(uc_, 0, page_bytes, page_zero_read, this, page_zero_write, this), "map page 0");
-        check(uc_mem_map_ptr(uc_, page_bytes, megabyte - page_bytes, UC_PROT_ALL, ram.data() + page_bytes),
+        constexpr uint32_t video_end = text_video_begin + page_bytes;
+        check(uc_mem_map_ptr(uc_, page_bytes, text_video_begin - page_bytes, UC_PROT_ALL, ram.data() + page_bytes),
               "map the megabyte");
+        check(uc_mmio_map(uc_, text_video_begin, page_bytes, video_read, this, video_write, this),
+              "map text video memory");
+        check(uc_mem_map_ptr(uc_, video_end, megabyte - video_end, UC_PROT_ALL, ram.data() + video_end),
+              "map the megabyte past video memory");
         check(uc_mem_map_ptr(uc_, megabyte, high.size(), UC_PROT_ALL, high.data()), "map the high memory area");
         add_hooks();
     } catch (...) {
@@ -266,10 +280,11 @@ void Machine::add_hooks() {
     add_code_hook(check_limits, everywhere);
     const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, 4 * 256}.linear()};
     add_code_hook(reach_dos_handler, dos_handlers);
-    for (const LinearRange range :
-         ranges_outside({{image_begin_, image_end_}, {psp_linear_, psp_linear_ + 1}, dos_handlers}, 0, memory_end))
+    // Code anywhere in the program's segment runs, as on DOS.
+    const LinearRange segment{psp_linear_, psp_linear_ + segment_bytes};
+    for (const LinearRange range : ranges_outside({segment, dos_handlers}, 0, memory_end))
         add_code_hook(outside_image, range);
-    add_code_hook(flag_instruction, {image_begin_, image_end_});
+    add_code_hook(flag_instruction, segment);
 
     uc_hook handle;
     if (shown_progress())
@@ -285,7 +300,8 @@ void Machine::add_hooks() {
           "hook OUT");
     // Writes outside the program's segment and the ranges it may write are
     // watched; within them the processor writes at full speed.
-    std::vector<LinearRange> allowed{{psp_linear_, psp_linear_ + segment_bytes}};
+    std::vector<LinearRange> allowed{{psp_linear_, psp_linear_ + segment_bytes},
+                                     {text_video_begin, text_video_begin + page_bytes}};
     for (const WritableRange& range : options_.writable) allowed.push_back({range.begin, range.end});
     for (const LinearRange range : ranges_outside(allowed, page_bytes, memory_end))
         check(uc_hook_add(uc_, &handle, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(forbidden_write), this,
@@ -327,6 +343,8 @@ void Machine::translated() {
 uc_err Machine::resume() {
     for (;;) {
         const uc_err result = uc_emu_start(uc_, SegAddr{get(Reg::cs), get(Reg::ip)}.linear(), memory_end + 1, 0, 0);
+        // A halt the timer's tick has ended: on past the HLT.
+        if (run_.take_halt() && !run_.ended()) continue;
         if (!renewal_due_ || run_.ended()) return result;
         renewal_due_ = false;
         translations_ = 0;

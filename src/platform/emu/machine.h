@@ -25,6 +25,7 @@
 #include "platform/emu/profiler.h"
 #include "platform/emu/registers.h"
 #include "platform/emu/run_state.h"
+#include "platform/emu/video_memory.h"
 
 namespace rmkit::emu::detail {
 
@@ -50,6 +51,7 @@ public:
     Guest& guest() { return guest_; }
     RunState& run_state() { return run_; }
     PageZero& page_zero() { return page_zero_; }
+    VideoMemory& video_memory() { return video_memory_; }
     Profiler& profiler() { return *profiler_; }
     const ComOptions& options() const { return options_; }
     uint32_t image_begin() const { return image_begin_; }
@@ -80,6 +82,7 @@ private:
     bool renewal_due_ = false;
     RunState run_;
     PageZero page_zero_;
+    VideoMemory video_memory_;
     GuestMemory memory_;
     DosState dos_;
     Guest guest_;

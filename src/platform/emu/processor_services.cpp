@@ -12,6 +12,7 @@ constexpr uint8_t opcode_cli = 0xFA;
 constexpr uint8_t opcode_sti = 0xFB;
 constexpr uint8_t opcode_pushf = 0x9C;
 constexpr uint8_t opcode_popf = 0x9D;
+constexpr uint8_t opcode_hlt = 0xF4;
 
 bool is_prefix(uint8_t byte) {
     switch (byte) {
@@ -28,6 +29,21 @@ void wider_than_a_byte(Guest& guest, const char* instruction, const char* way, i
     char text[80];
     snprintf(text, sizeof text, "%s of %d bytes %s port %04Xh is not provided (at ", instruction, size, way, port);
     guest.run.end_with(RunEnd::fault, Fault::unsupported, text + guest.run.where() + ")");
+}
+
+// HLT waits for the next interrupt: with interrupts on, the timer's next
+// tick, after which the program runs on past it (the engine stops at the
+// halt and runs on); with them off none comes, and a PC would hang.
+void halt(Guest& guest) {
+    Registers& r = guest.registers;
+    if ((r.flags() & pc::flags_interrupt_enable) == 0) {
+        guest.run.end_with(RunEnd::fault, Fault::exception,
+                           "HLT with interrupts off at " + guest.run.where() + ", which would hang the PC");
+        return;
+    }
+    devices::VirtualClock& clock = guest.pc.clock();
+    clock.advance(guest.pc.timer().next_tick_ns() - clock.now_ns());
+    guest.run.halt();
 }
 
 }  // namespace
@@ -54,6 +70,9 @@ void interrupt_flag_instruction(Guest& guest, uint32_t address) {
         if (was_on != turns_on) guarded(guest.run, pc, [&] { turns_on ? pc.interrupts_on() : pc.interrupts_off(); });
         break;
     }
+    case opcode_hlt:
+        halt(guest);
+        break;
     default:
         break;
     }

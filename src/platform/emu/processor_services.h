@@ -2,6 +2,7 @@
 // are its port_in and port_out; CLI, STI and a POPF that changes the
 // interrupt flag are its interrupts_off and interrupts_on; PUSHF is its
 // flags_word (the processor's own flags are pushed, as a real machine's are).
+// HLT waits for the timer's next tick.
 #pragma once
 
 #include <stdint.h>

@@ -83,7 +83,7 @@ constexpr char usage[] =
     "                ended it with its own status N\n"
     "Exit status: the program's own; 66 no .COM program, or a FILE or --dir PATH that\n"
     "cannot be read, 200 processor exception, 201 service not provided, 202 execution\n"
-    "outside the image, 203 write outside the program's segment, 204 past its limit, 205\n"
+    "outside the segment, 203 write outside the program's segment, 204 past its limit, 205\n"
     "waiting for input never given, 206 ended with an interrupt vector it set still\n"
     "pointing into it, 207 stack overflow, 208 the emulator itself failed, 209 killed\n"
     "by the debugger, 64 a wrong argument, 73 output or the log cannot be written, 71\n"

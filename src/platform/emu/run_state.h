@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <rmkit/platform/emu/com_run.h>
 #include <rmkit/platform/sim/run_end.h>
@@ -31,6 +32,10 @@ public:
     }
     uint32_t current() const { return current_; }
     uint64_t instructions() const { return instructions_; }
+    // The processor halts until the timer's next tick, which has come when
+    // the engine stops.
+    void halt() { halted_ = true; }
+    bool take_halt() { return std::exchange(halted_, false); }
     // Blocks of code the engine has translated.
     void translated() { ++translations_; }
     uint64_t translations() const { return translations_; }
@@ -77,6 +82,7 @@ private:
     std::function<void()> stop_;
     uint64_t instructions_ = 0;
     uint64_t translations_ = 0;
+    bool halted_ = false;
     std::optional<RunEnd> end_;
     Fault fault_ = Fault::none;
     std::string message_;

@@ -29,6 +29,9 @@ public:
 
     // Whole timer ticks in `ns` nanoseconds.
     static uint64_t ticks_at(uint64_t ns);
+    // When the next tick comes, on the clock's time: what a processor halted
+    // with interrupts on waits for.
+    uint64_t next_tick_ns();
 
 private:
     void take_ticks(uint64_t ticks);

@@ -38,7 +38,7 @@ enum class Fault : uint8_t {
     none,
     exception,         // divide error or another processor exception
     unsupported,       // an INT or a function of one that the runner does not provide
-    outside_image,     // execution left the loaded image
+    outside_image,     // execution left the program's segment
     outside_segment,   // a write outside the program's 64 KiB segment
     vector_left,       // it ended with a vector it set still pointing into its memory
     stack_overflow,    // the stack pointer went below the stack's bottom

@@ -87,6 +87,8 @@ public:
     devices::SystemControlPortB& port_b() { return machine_.port_b(); }
     devices::BiosTimer& timer() { return machine_.timer(); }
     const devices::TextScreen& screen() const { return screen_; }
+    // The page as video memory writes it.
+    devices::TextScreen& screen() { return screen_; }
     const SimConfig& config() const { return config_; }
     // Drive C in memory, with the files the program left; null when a host
     // folder stands for it (SimConfig::drive_folder).

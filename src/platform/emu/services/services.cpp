@@ -35,6 +35,10 @@ void serve_interrupt(Guest& guest, uint8_t number) {
     case pc::time_interrupt:
         serve_time_of_day(guest);
         return;
+    case pc::single_step_interrupt:
+    case pc::breakpoint_interrupt:
+    case pc::overflow_interrupt:
+        return;   // DOS's handlers: a bare IRET
     default:
         not_provided(guest, number, std::nullopt);
     }

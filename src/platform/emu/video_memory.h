@@ -1,0 +1,38 @@
+// Text video memory at B800:0000 as the simulated PC's text page: a byte
+// written there shows on the screen (even offsets the character, odd ones
+// the attribute), a byte read gives the cell. Past the page, up to the end
+// of its 4 KiB, a write is one outside the program's segment.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/sim/sim_pc.h>
+
+#include "platform/emu/address.h"
+#include "platform/emu/run_state.h"
+
+namespace rmkit::emu::detail {
+
+inline constexpr uint16_t text_video_segment = 0xB800;
+inline constexpr uint32_t text_video_begin = uint32_t{text_video_segment} << 4;
+
+class VideoMemory {
+public:
+    VideoMemory(sim::SimPc& pc, RunState& run, const std::vector<WritableRange>& writable)
+        : pc_(pc), run_(run), writable_(writable) {}
+
+    uint64_t read(uint32_t offset, unsigned size) const;
+    void write(uint32_t offset, unsigned size, uint64_t value);
+
+private:
+    uint32_t page_bytes() const;
+
+    sim::SimPc& pc_;
+    RunState& run_;
+    const std::vector<WritableRange>& writable_;
+};
+
+}  // namespace rmkit::emu::detail
