@@ -55,7 +55,23 @@ TEST(SourcePlaces, WithoutLineInformationTheFunctionAlone) {
     EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
 }
 
-// Without the ELF the stack is not checked and nothing is named.
+// Without the ELF the stack's bottom comes from the mark the start-up
+// leaves in the image; nothing is named.
+TEST(SourcePlaces, WithoutTheElfTheImagesMarkTellsTheStacksBottom) {
+    std::vector<uint8_t> image;
+    ASSERT_EQ(load_com(debugged("DEEP.COM"), image), std::nullopt);
+    sim::SimPc pc;
+    const ComRun run = run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(run.fault, Fault::stack_overflow);
+    EXPECT_TRUE(std::regex_match(run.message, std::regex{"stack overflow at 0192:[0-9A-F]{4}"})) << run.message;
+    // The same image with its mark's letters changed carries no mark.
+    image[2] = 'X';
+    sim::SimPc unmarked;
+    const ComRun overrun = run_com_image({image.data(), image.size()}, unmarked);
+    EXPECT_NE(overrun.fault, Fault::stack_overflow) << overrun.message;
+}
+
+// Without the ELF and with the check off, nothing is named.
 TEST(SourcePlaces, WithoutTheElfOnlyTheAddress) {
     ComOptions options;
     options.elf = "/nonexistent";

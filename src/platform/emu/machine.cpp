@@ -8,6 +8,7 @@
 #include <rmkit/platform/pc_map.h>
 
 #include "platform/emu/contained_run.h"
+#include "platform/dos/stack_mark.h"
 #include "platform/emu/interrupts.h"
 #include "platform/emu/limits.h"
 #include "platform/emu/processor_services.h"
@@ -171,7 +172,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
         if (range.begin < page_bytes)
             throw std::invalid_argument("a writable range cannot start below 1000h (page 0)");
     if (!options.symbols.empty()) profiler_.emplace(options.symbols);
-    read_elf();
+    read_elf(image);
     open_engine();
     memory_.on_written_behind([this](uint32_t begin, uint32_t end) { uc_ctl_remove_cache(uc_, begin, end); });
     // The destructor does not run for a constructor that throws.
@@ -191,7 +192,10 @@ Machine::~Machine() {
     if (uc_ && !broken_) uc_close(uc_);
 }
 
-void Machine::read_elf() {
+// The stack's bottom: the options', else the ELF's, else the mark the
+// start-up leaves in the image, else none.
+void Machine::read_elf(std::basic_string_view<uint8_t> image) {
+    stack_bottom_ = dos::marked_stack_bottom(image.data(), image.size());
     if (!options_.elf.empty()) {
         debug_info_ = open_debug_info(options_.elf);
         if (!options_.stack_bottom) {

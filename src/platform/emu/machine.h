@@ -68,7 +68,7 @@ private:
     uc_err resume();
     void add_hooks();
     void add_code_hook(void (*hook)(uc_engine*, uint64_t, uint32_t, void*), LinearRange range);
-    void read_elf();
+    void read_elf(std::basic_string_view<uint8_t> image);
     std::string source_place() const;
 
     sim::SimPc& pc_;

@@ -95,7 +95,9 @@ struct ComOptions {
     std::filesystem::path elf;
     // The lowest offset the stack may use; a run whose stack pointer goes
     // below it ends with Fault::stack_overflow. Unset: the ELF's
-    // __stack_bottom when it has one, else unchecked.
+    // __stack_bottom when it has one, else the one the start-up of
+    // rmkit_add_dos_program marks in the image's first bytes, else
+    // unchecked; 0: unchecked.
     std::optional<uint16_t> stack_bottom;
     // Stops the program where a debugger asks (rmkit-run --gdb); none: it runs.
     detail::Debugger* debugger = nullptr;
