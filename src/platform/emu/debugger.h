@@ -19,7 +19,6 @@ enum class StopSignal : uint8_t {
     illegal = 4,        // invalid opcode
     trap = 5,           // a breakpoint, a step, a watchpoint
     arithmetic = 8,     // divide error
-    kill = 9,
     segmentation = 11,  // a write outside the program's segment, a stack overflow
 };
 

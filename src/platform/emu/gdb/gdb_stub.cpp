@@ -93,21 +93,6 @@ std::string stop_reply(StopSignal signal) { return "T" + hex_byte(static_cast<ui
 
 bool through_dos(const ComRun& run) { return run.end == RunEnd::terminated || run.end == RunEnd::returned; }
 
-// The signal a fault that ended the run reports it with, if any.
-std::optional<StopSignal> signal_of(const ComRun& run) {
-    if (run.end != RunEnd::fault) return std::nullopt;
-    switch (run.fault) {
-    case Fault::exception:
-        if (run.message.rfind("divide error", 0) == 0) return StopSignal::arithmetic;
-        if (run.message.rfind("invalid opcode", 0) == 0) return StopSignal::illegal;
-        return StopSignal::segmentation;
-    case Fault::outside_segment:
-    case Fault::stack_overflow: return StopSignal::segmentation;
-    case Fault::killed: return StopSignal::kill;
-    default: return std::nullopt;
-    }
-}
-
 void access_hook(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t, void* stub) {
     static_cast<GdbStub*>(stub)->on_access(type == UC_MEM_WRITE, static_cast<uint32_t>(address), size);
 }
@@ -159,6 +144,8 @@ void GdbStub::on_access(bool write, uint32_t linear, int size) {
 // instruction.
 void GdbStub::before_instruction() {
     if (detached_) return;
+    // An instruction after a fault: the program's own handler took it.
+    fault_.reset();
     const uint32_t here = guest_->run.current();
     if (!started_) {
         started_ = true;
@@ -180,7 +167,9 @@ void GdbStub::before_instruction() {
 }
 
 void GdbStub::fault(StopSignal signal) {
-    if (!detached_) stop(signal);
+    if (detached_) return;
+    fault_ = signal;
+    stop(signal);
 }
 
 void GdbStub::stop(StopSignal signal, std::string_view reason) {
@@ -196,9 +185,10 @@ void GdbStub::ended(const ComRun& run) {
     }
     if (!through_dos(run) && !run.message.empty())
         link_.send("O" + hex_of(run.message.data(), run.message.size()) + "0a");
-    const std::optional<StopSignal> signal = signal_of(run);
-    link_.send(signal ? "X" + hex_byte(static_cast<uint8_t>(*signal))
-                      : "W" + hex_byte(static_cast<uint8_t>(exit_status_of(run))));
+    // A fault that ended the run ends it as the signal ends a process.
+    const bool by_signal = fault_ && run.end == RunEnd::fault;
+    link_.send(by_signal ? "X" + hex_byte(static_cast<uint8_t>(*fault_))
+                         : "W" + hex_byte(static_cast<uint8_t>(exit_status_of(run))));
     // gdb closes the connection once it has taken the program's end.
     while (link_.receive()) {
     }

@@ -70,6 +70,7 @@ private:
     bool killed_ = false;
     std::string last_stop_ = "S05";
     std::optional<std::string> watch_hit_;
+    std::optional<detail::StopSignal> fault_;   // the last, unless an instruction ran since
     std::set<uint32_t> breakpoints_;   // linear
     std::vector<Watch> watches_;
     uint32_t since_poll_ = 0;
