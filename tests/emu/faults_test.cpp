@@ -60,6 +60,30 @@ TEST(ComRunServices, OutputGoesToItsHandleAndEachServiceIsTheSimulatedPcsCall) {
                                         "port_out 0070 0010", "interrupts_on", "terminate 0005"}));
 }
 
+// A run's output is its own, whether the simulated PC keeps its call log or
+// not (a long run turns the log off): each byte in order on its handle.
+TEST(ComRunServices, OutputIsTheSameWithTheCallLogOff) {
+    const Bytes image = {
+        0xB4, 0x40, 0xBB, 0x01, 0x00, 0xB9, 0x02, 0x00,   // 0100 fn 40h, handle 1, 2 bytes
+        0xBA, 0x25, 0x01, 0xCD, 0x21,                     //      from 0125h
+        0xB4, 0x02, 0xB2, 'A', 0xCD, 0x21,                // 010D fn 02h 'A'
+        0xB4, 0x40, 0xBB, 0x02, 0x00, 0xB9, 0x02, 0x00,   // 0113 fn 40h, handle 2, 2 bytes
+        0xBA, 0x27, 0x01, 0xCD, 0x21,                     //      from 0127h
+        0xB8, 0x00, 0x4C, 0xCD, 0x21,                     // 0120 exit 0
+        'o', 'k', 'h', 'i',                               // 0125
+    };
+    for (const bool record_calls : {true, false}) {
+        SCOPED_TRACE(record_calls ? "with the log" : "without the log");
+        sim::SimConfig config;
+        config.record_calls = record_calls;
+        const ComRun run = run_bytes(image, {}, config);
+        EXPECT_EQ(run.end, RunEnd::terminated);
+        EXPECT_EQ(run.out, "okA");
+        EXPECT_EQ(run.err, "hi");
+        EXPECT_EQ(run.calls.size(), record_calls ? 4u : 0u);
+    }
+}
+
 TEST(ComRunServices, ReadsOfTheBiosDataAreaAskTheSimulatedPc) {
     // mov ax,40h / mov es,ax / mov eax,es:[6Ch] / mov al,es:[50h], then exit
     const Bytes image = then({0xB8, 0x40, 0x00, 0x8E, 0xC0, 0x26, 0x66, 0xA1, 0x6C, 0x00,

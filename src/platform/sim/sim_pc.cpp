@@ -62,17 +62,15 @@ std::string_view SimPc::written(const Call& call) const {
 }
 
 std::string SimPc::handle_output(uint16_t handle) const {
-    std::string bytes;
-    for (const Call& call : calls_) {
-        const bool to_handle = call.op == Op::char_out ? handle == stdout_handle
-                                                       : call.args[0] == handle;
-        if (to_handle) bytes += written(call);
-    }
-    return bytes;
+    if (handle == stdout_handle) return stdout_bytes_;
+    if (handle == stderr_handle) return stderr_bytes_;
+    return {};
 }
 
 void SimPc::clear_record() {
     output_.clear();
+    stdout_bytes_.clear();
+    stderr_bytes_.clear();
     calls_.clear();
 }
 
@@ -102,9 +100,10 @@ void SimPc::note(uint32_t result) {
     if (entry_ != unlogged) calls_[entry_].result |= result;
 }
 
-void SimPc::show(std::string_view bytes) {
+void SimPc::show(uint16_t handle, std::string_view bytes) {
     if (entry_ != unlogged) calls_[entry_].bytes_at = static_cast<uint32_t>(output_.size());
     output_ += bytes;
+    (handle == stdout_handle ? stdout_bytes_ : stderr_bytes_) += bytes;
     for (const char byte : bytes) screen_.put(static_cast<uint8_t>(byte));
 }
 
@@ -135,7 +134,7 @@ void SimPc::stall() {
 
 void SimPc::serve_char_out(uint8_t character) {
     const char byte = static_cast<char>(character);
-    show(std::string_view(&byte, 1));
+    show(stdout_handle, std::string_view(&byte, 1));
 }
 
 // Both reads are one call of the DOS service in the log, as the emulator,
@@ -174,7 +173,7 @@ DosResult SimPc::write_output(uint16_t handle, const void* bytes, uint16_t count
     case files::HandleKind::closed:
         return marked(DosResult::error(dos_error_invalid_handle));
     case files::HandleKind::standard:
-        if (reaches_console(handle)) show(text);
+        if (reaches_console(handle)) show(handle, text);
         return DosResult::success(count);
     case files::HandleKind::console:
         // CON is the screen itself, whatever standard output is.

@@ -69,7 +69,7 @@ public:
     // The bytes a char_out or handle_write call put into output(); empty for others.
     std::string_view written(const Call& call) const;
     // The bytes of output() that went to one handle (char_out's to standard
-    // output), as a file redirected there would hold them; needs the call log.
+    // output), as a file redirected there would hold them.
     std::string handle_output(uint16_t handle) const;
     // Forgets the output and the call log (the screen and devices keep their state).
     void clear_record();
@@ -160,7 +160,8 @@ private:
     auto served(Serve serve, Shown shown);
     // Sets bits of the current call's result in the log.
     void note(uint32_t result);
-    void show(std::string_view bytes);
+    // Bytes for the console: standard output's or standard error's.
+    void show(uint16_t handle, std::string_view bytes);
     [[noreturn]] void stall();
     DosResult read_input(uint16_t handle, void* storage, uint16_t count);
     void found_no_key();
@@ -180,6 +181,8 @@ private:
     files::DosFiles files_;
 
     std::string output_;
+    std::string stdout_bytes_;
+    std::string stderr_bytes_;
     std::vector<Call> calls_;
     std::optional<uint8_t> exit_status_;
     bool stalled_ = false;
