@@ -20,6 +20,8 @@ set(RMKIT_DOS_CXX "" CACHE FILEPATH "g++ that builds the DOS programs (empty: g+
 # -mregparm=3: the first three arguments in EAX, EDX and ECX, which saves
 # the pushes and the 32-bit stack loads of every call; assembly that calls
 # compiled code passes them so (the runtime's fault entries do).
+# -freg-struct-return: a structure of up to four bytes (a KeyCode, a
+# DosResult) comes back in EAX, not through memory the caller lends.
 # -g: the ELF beside the .COM carries the debug information (the image is
 # the same without it); a program's COMPILE_OPTIONS -g0 turns it off.
 function(_rmkit_dos_flags result)
@@ -28,7 +30,7 @@ function(_rmkit_dos_flags result)
     -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -fcf-protection=none -mpreferred-stack-boundary=2 -Os -ffunction-sections -fdata-sections
     -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -malign-data=abi
-    -fomit-frame-pointer -mregparm=3 -DRMKIT_ONE_PROVIDER
+    -fomit-frame-pointer -mregparm=3 -freg-struct-return -DRMKIT_ONE_PROVIDER
     -Wall -Wextra
     PARENT_SCOPE)
 endfunction()

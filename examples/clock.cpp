@@ -95,7 +95,7 @@ void clock_main() {
     rmkit::PlatformPort& port = rmkit::platform();
     ClockReading shown{};
     ClockReading now{};
-    while (!port.key_ready()) {
+    while (port.key_ready() == rmkit::WaitingKey::none) {
         if (read_clock(now) && !(now == shown)) {
             show(now);
             shown = now;

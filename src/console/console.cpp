@@ -33,13 +33,13 @@ uint16_t con_read_line(char* storage, uint16_t count) {
 
 namespace {
 void drain_keys() {
-    while (platform().key_ready()) platform().key_read();
+    while (platform().key_ready() != WaitingKey::none) platform().key_read();
 }
 }  // namespace
 
 KeyCode con_wait_key() {
     drain_keys();
-    while (!platform().key_ready()) {
+    while (platform().key_ready() == WaitingKey::none) {
     }
     const KeyCode key = platform().key_read();
     drain_keys();

@@ -68,7 +68,7 @@ constexpr Case cases[] = {
     {"cvt_bin8 80h", [](char* o) { cvt_bin8(0x80, o); }, "10000000"},
     {"con_text_length empty", [](char* o) { cvt_dec16(int16_t(con_text_length("")), o); }, "0"},
     {"con_text_length abc", [](char* o) { cvt_dec16(int16_t(con_text_length("abc")), o); }, "3"},
-    {"key_ready with no key", [](char* o) { put(o, yes_no(platform().key_ready())); }, "no"},
+    {"key_ready with no key", [](char* o) { put(o, yes_no(platform().key_ready() != WaitingKey::none)); }, "no"},
     // Row and column are read before this line is written: on a console the
     // writing moves the cursor.
     {"scr_set_cursor 5,10 row and column",

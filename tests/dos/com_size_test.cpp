@@ -24,7 +24,7 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 534},  {"one_text", "ONETEXT.COM", 630}, {"pager", "PAGER.COM", 1991},
-    {"clock", "CLOCK.COM", 2167}, {"keys", "KEYS.COM", 1351},      {"selftest", "SELFTEST.COM", 10391},
+    {"clock", "CLOCK.COM", 2167}, {"keys", "KEYS.COM", 1319},      {"selftest", "SELFTEST.COM", 10375},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

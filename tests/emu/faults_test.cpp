@@ -141,6 +141,27 @@ TEST(ComRunServices, WaitingForALineAtTheConsoleSaysSoAndTheKeysLeft) {
     }
 }
 
+// INT 16h fn 01h gives the waiting key in AX with ZF clear, and leaves it
+// for fn 00h; Ctrl-Break's 0000h is a key as any other.
+TEST(ComRunServices, TheKeyStatusGivesTheKeyThatStaysQueued) {
+    const Bytes image = {
+        0xB4, 0x01, 0xCD, 0x16, 0x74, 0xFA,   // 0100 fn 01h until a key waits
+        0x89, 0xC3,                           // 0106 mov bx, ax
+        0xB4, 0x00, 0xCD, 0x16,               // 0108 fn 00h
+        0x39, 0xD8, 0x75, 0x06,               // 010C cmp ax, bx / jne 0116h
+        0x88, 0xD8, 0xB4, 0x4C, 0xCD, 0x21,   // 0110 exit with fn 01h's character
+        0xB8, 0xFF, 0x4C, 0xCD, 0x21,         // 0116 exit FFh
+    };
+    for (const KeyCode key : {KeyCode::of(0x10, 'q'), KeyCode{0x0000}}) {
+        SCOPED_TRACE(key.value);
+        sim::SimPc pc;
+        pc.type_when_waited(key);
+        const ComRun run = run_com_image({image.data(), image.size()}, pc);
+        EXPECT_EQ(run.end, RunEnd::terminated);
+        EXPECT_EQ(run.exit_status, key.character());
+    }
+}
+
 TEST(ComRunServices, ScriptedKeysArriveWhenTheProgramWaits) {
     // int 16h fn 00h, then exit with the key's character
     const Bytes image = {0xB4, 0x00, 0xCD, 0x16, 0xB4, 0x4C, 0xCD, 0x21};

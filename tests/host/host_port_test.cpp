@@ -189,7 +189,7 @@ TEST_P(HostKeyLooks, WaitOnlyAfterALookThatFoundNone) {
     HostPort port(os, true);
     std::string answers;
     for (const char call : GetParam().calls) {
-        if (call == 'r') answers += port.key_ready() ? 'y' : 'n';
+        if (call == 'r') answers += port.key_ready() != WaitingKey::none ? 'y' : 'n';
         if (call == 'k') port.key_read();
         if (call == 'w') port.handle_write(stdout_handle, "screen", 6);
     }
@@ -200,6 +200,21 @@ TEST_P(HostKeyLooks, WaitOnlyAfterALookThatFoundNone) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, HostKeyLooks, ::testing::ValuesIn(look_cases),
                          rmkit::testing::case_name);
+
+// key_ready names the key that waits, which key_read then takes.
+TEST(HostPort, KeyReadyGivesTheKeyKeyReadTakes) {
+    FakeOs os = scripted_os(false);
+    os.keyboard_fd = 900;
+    os.reads.push_back(testing::Step{"k"});
+    devices::VirtualClock clock(midday);
+    HostPort port(os, true, clock);
+    const WaitingKey waiting = port.key_ready();
+    ASSERT_NE(waiting, WaitingKey::none);
+    EXPECT_EQ(key_of(waiting).character(), 'k');
+    EXPECT_EQ(port.key_read(), key_of(waiting));
+    EXPECT_EQ(port.key_ready(), WaitingKey::none);
+    port.finish();
+}
 
 TEST(HostPort, DataBlockIsLiveAtItsSegment) {
     Host host;

@@ -17,36 +17,36 @@ using SimPcTest = SimTest;
 
 TEST_F(SimPcTest, WaitedKeyArrivesAfterTwoEmptyLooksWhateverComesBetween) {
     pc.type_when_waited(key_a);
-    EXPECT_FALSE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
     // Other work between the looks, as a clock that polls between readings does.
     pc.port_out(0x70, 0x00);
     pc.port_in(0x71);
     pc.io_pause();
-    EXPECT_FALSE(pc.key_ready());   // the second look types the key, after answering
-    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);   // the second look types the key, after answering
+    EXPECT_EQ(pc.key_ready(), waiting_key(key_a));
     EXPECT_EQ(pc.key_read(), key_a);
 }
 
 TEST_F(SimPcTest, AKeyFoundStartsTheCountOfEmptyLooksAgain) {
     pc.type_when_waited(key_a);
     pc.type_at(pc.now_ns() + ns_per_ms, key_b);
-    EXPECT_FALSE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
     for (int i = 0; i < 20; ++i) pc.io_pause();
-    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), waiting_key(key_b));
     EXPECT_EQ(pc.key_read(), key_b);
-    EXPECT_FALSE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
     EXPECT_TRUE(pc.keys().empty());   // one empty look since b: not yet a wait
-    EXPECT_FALSE(pc.key_ready());
-    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
+    EXPECT_EQ(pc.key_ready(), waiting_key(key_a));
     EXPECT_EQ(pc.key_read(), key_a);
 }
 
 TEST_F(SimPcTest, WaitedKeysComeOnePerWait) {
     pc.type_when_waited(key_a);
     pc.type_when_waited(key_b);
-    EXPECT_FALSE(pc.key_ready());
-    EXPECT_FALSE(pc.key_ready());
-    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
+    EXPECT_EQ(pc.key_ready(), waiting_key(key_a));
     EXPECT_EQ(pc.keys().size(), 1u);
     EXPECT_EQ(pc.key_read(), key_a);
     EXPECT_EQ(pc.key_read(), key_b);   // key_read on an empty queue is a wait too
@@ -55,21 +55,21 @@ TEST_F(SimPcTest, WaitedKeysComeOnePerWait) {
 TEST_F(SimPcTest, TimedKeyArrivesAtItsTimeAndKeyReadWaitsForIt) {
     const uint64_t due = pc.now_ns() + ns_per_second;
     pc.type_at(due, key_b);
-    EXPECT_FALSE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), WaitingKey::none);
     EXPECT_EQ(pc.key_read(), key_b);
     EXPECT_GE(pc.now_ns(), due);
 }
 
 TEST_F(SimPcTest, TimedKeysBeyondFifteenAreDropped) {
     for (uint16_t i = 0; i < 20; ++i) pc.type_at(pc.now_ns(), KeyCode{static_cast<uint16_t>(0x1E00 + i)});
-    EXPECT_TRUE(pc.key_ready());
+    EXPECT_EQ(pc.key_ready(), waiting_key(KeyCode{0x1E00}));
     EXPECT_EQ(pc.keys().size(), devices::KeyQueue::capacity);
     EXPECT_EQ(pc.keys().front(), KeyCode{0x1E00});
 }
 
 TEST_F(SimPcTest, PollingWithNothingScriptedStalls) {
     const RunResult result = run_routine(pc, [] {
-        while (!platform().key_ready()) {
+        while (platform().key_ready() == WaitingKey::none) {
         }
     });
     EXPECT_TRUE(result.stalled);

@@ -39,6 +39,19 @@ struct KeyCode {
     constexpr bool operator==(const KeyCode&) const = default;
 };
 
+// What key_ready finds: the key key_read would take next, or none. One
+// 32-bit word, so that a DOS program has it in a register: a key's code, or
+// every bit set for none (0000h is a key too, Ctrl-Break's).
+enum class WaitingKey : uint32_t { none = 0xFFFF'FFFF };
+
+constexpr WaitingKey waiting_key(KeyCode key) { return WaitingKey{key.value}; }
+// The key of a WaitingKey other than none.
+constexpr KeyCode key_of(WaitingKey waiting) {
+    return KeyCode{static_cast<uint16_t>(static_cast<uint32_t>(waiting))};
+}
+static_assert(waiting_key(KeyCode{0}) != WaitingKey::none, "Ctrl-Break's 0000h is a key");
+static_assert(key_of(waiting_key(KeyCode{0xFFFF})) == KeyCode{0xFFFF});
+
 // DOS standard handles.
 inline constexpr uint16_t stdin_handle = 0;
 inline constexpr uint16_t stdout_handle = 1;

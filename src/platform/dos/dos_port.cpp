@@ -91,11 +91,11 @@ void PlatformPort::terminate(uint8_t exit_code) {
     end_program(exit_code);
 }
 
-bool PlatformPort::key_ready() {
+WaitingKey PlatformPort::key_ready() {
     uint16_t ax = pc::word_of(pc::kbd_status);
     bool empty;
     asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty));
-    return !empty;
+    return empty ? WaitingKey::none : waiting_key(KeyCode{ax});
 }
 
 KeyCode PlatformPort::key_read() {

@@ -210,14 +210,14 @@ void HostPort::pump_keys(Keyboard& keys, int wait_ms) {
 // since, waits a little: a program asking in a loop sleeps, and the drain
 // of the keys typed before a prompt is over before a key typed in answer
 // to it can come.
-bool HostPort::key_ready() {
+WaitingKey HostPort::key_ready() {
     Keyboard& keys = keyboard();
     if (keys.queue().empty()) pump_keys(keys, 0);
     const bool wrote = output_.pending() != 0;
     flush_output();
     if (keys.queue().empty() && found_none_ && !wrote) pump_keys(keys, key_ready_wait_ms);
     found_none_ = keys.queue().empty();
-    return !found_none_;
+    return found_none_ ? WaitingKey::none : waiting_key(keys.queue().front());
 }
 
 KeyCode HostPort::key_read() {

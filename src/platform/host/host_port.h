@@ -62,7 +62,7 @@ public:
     DosResult handle_read_checked(uint16_t handle, void* storage, uint16_t count) override;
     void handle_write(uint16_t handle, const void* bytes, uint16_t count) override;
     [[noreturn]] void terminate(uint8_t exit_code) override;
-    bool key_ready() override;
+    WaitingKey key_ready() override;
     KeyCode key_read() override;
     void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
     void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;

@@ -192,14 +192,13 @@ void SimPc::serve_terminate(uint8_t exit_code) {
     throw detail::RunEnded{};
 }
 
-bool SimPc::serve_key_ready() {
-    const bool ready = !keys_.empty();
-    if (ready) {
+WaitingKey SimPc::serve_key_ready() {
+    if (!keys_.empty()) {
         empty_polls_ = 0;
-    } else {
-        found_no_key();
+        return waiting_key(keys_.front());
     }
-    return ready;
+    found_no_key();
+    return WaitingKey::none;
 }
 
 // The second empty look in a row is a wait: the waited key is typed after

@@ -112,7 +112,7 @@ private:
     }
     void serve_handle_write(uint16_t handle, const void* bytes, uint16_t count);
     [[noreturn]] void serve_terminate(uint8_t exit_code);
-    bool serve_key_ready();
+    WaitingKey serve_key_ready();
     KeyCode serve_key_read();
     void serve_cursor_set(uint8_t page, uint8_t row, uint8_t column);
     void serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);

@@ -12,9 +12,9 @@ void serve_keyboard(Guest& guest) {
         r.set(Reg::ax, guest.pc.key_read().value);
         return;
     case pc::kbd_status: {
-        const bool ready = guest.pc.key_ready();
-        if (ready) r.set(Reg::ax, guest.pc.keys().front().value);
-        r.set_flag(zero_flag, !ready);
+        const WaitingKey waiting = guest.pc.key_ready();
+        if (waiting != WaitingKey::none) r.set(Reg::ax, key_of(waiting).value);
+        r.set_flag(zero_flag, waiting == WaitingKey::none);
         return;
     }
     default:
