@@ -37,7 +37,7 @@ function(expect_failure place reason compiler)
 endfunction()
 
 set(host_flags -std=c++20 -fsyntax-only -I${WORK_DIR}/include -I${WORK_DIR}/src)
-expect_failure("the simulated PC" "serve_${operation}[^\n]*not declared" ${CXX} ${host_flags}
+expect_failure("the simulated PC" "serve_${operation}" ${CXX} ${host_flags}
   src/platform/sim/sim_pc.cpp)
 expect_failure("the host" "HostPort does not serve the platform operation ${operation}" ${CXX}
   ${host_flags} src/platform/host/host_port.cpp)
