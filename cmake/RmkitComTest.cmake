@@ -1,5 +1,6 @@
 # rmkit_add_com_test(<NAME> <TARGET> [ARGS <word>...] [KEYS <key>...]
-#                    [STDIN <file>] [EXPECT_OUTPUT <file>] [EXPECT_STATUS <n>])
+#                    [STDIN <file>] [DIR <folder>] [EXPECT_OUTPUT <file>]
+#                    [EXPECT_STATUS <n>])
 #
 # A CTest test that runs the .COM program of <TARGET> (made by
 # rmkit_add_dos_program) with rmkit-run, on a 16-bit CPU emulator inside the
@@ -9,6 +10,8 @@
 #                  "Enter", "F1", "Space"; rmkit-run --help lists them)
 #   STDIN          standard input redirected from this file; without it the
 #                  console, at which nothing is typed
+#   DIR            drive C is this host folder, read-only (rmkit-run --dir);
+#                  without it an empty disk in memory
 #   EXPECT_OUTPUT  a file holding its standard output byte for byte
 #   EXPECT_STATUS  its exit status (default 0)
 # A run that faults, stalls or runs past its limit fails with the runner's
@@ -18,10 +21,10 @@
 include_guard(GLOBAL)
 
 function(rmkit_add_com_test name target)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "STDIN;EXPECT_OUTPUT;EXPECT_STATUS" "ARGS;KEYS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "STDIN;DIR;EXPECT_OUTPUT;EXPECT_STATUS" "ARGS;KEYS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "rmkit_add_com_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}; "
-                        "expected ARGS, KEYS, STDIN, EXPECT_OUTPUT, EXPECT_STATUS")
+                        "expected ARGS, KEYS, STDIN, DIR, EXPECT_OUTPUT, EXPECT_STATUS")
   endif()
   if(NOT TARGET rmkit::run OR NOT TARGET ${target})
     get_property(told GLOBAL PROPERTY RMKIT_COM_TEST_TOLD)
@@ -46,7 +49,7 @@ function(rmkit_add_com_test name target)
     list(JOIN arg_KEYS " " keys)
     list(APPEND command --keys ${keys})
   endif()
-  foreach(option STDIN EXPECT_OUTPUT)
+  foreach(option STDIN DIR EXPECT_OUTPUT)
     if(arg_${option})
       get_filename_component(file ${arg_${option}} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
       string(TOLOWER ${option} flag)

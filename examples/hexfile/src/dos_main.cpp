@@ -1,0 +1,5 @@
+#include <rmkit/platform/dos/program.h>
+
+#include "hexfile.h"
+
+void dos_program() { hexfile_main(); }
