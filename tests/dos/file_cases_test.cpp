@@ -52,6 +52,21 @@ TEST(DosFileCases, TheEmulatorOnTheSimulatedPcsDriveGivesItsBytes) {
     EXPECT_EQ(testing::content_of(pc.disk()->files()), sim.after);
 }
 
+// A run on a machine set up by hand whose drive is a host folder is made
+// once: a trial run before it would have changed the folder first.
+TEST(DosFileCases, TheEmulatorOnAMachineWithAHostFolderRunsTheProgramOnce) {
+    DosDrive drive;
+    put_drive(drive.folder());
+    sim::SimConfig config;
+    config.drive_folder = drive.folder().string();
+    config.drive_access = files::FolderAccess::read_write;
+    sim::SimPc pc(config);
+    const emu::ComRun run = emu::run_com(dos_program_dir() / program, pc);
+    const SimFileRun sim = sim_file_cases();
+    EXPECT_EQ(run.out, sim.output);
+    EXPECT_EQ(content_of(drive.folder()), sim.after);
+}
+
 TEST(DosFileCases, RmkitRunOnAHostFolderGivesTheSimulatedPcsBytes) {
     DosDrive drive;
     put_drive(drive.folder());
