@@ -16,17 +16,11 @@ constexpr uint16_t years_per_century = 100;
 constexpr uint64_t seconds_per_hour = 3600;
 constexpr uint64_t seconds_per_minute = 60;
 
-// The calendar fields of a local time in nanoseconds since 1970-01-01 00:00.
-struct LocalTime {
-    uint16_t year;
-    uint8_t month;     // 1-12
-    uint8_t day;       // 1-31
-    uint8_t weekday;   // 0 = Sunday
-    uint8_t hour;
-    uint8_t minute;
-    uint8_t second;
-};
+constexpr uint64_t ns_per_hundredth = 10 * ns_per_ms;
 
+using LocalTime = CalendarTime;
+
+// The calendar fields of a local time in nanoseconds since 1970-01-01 00:00.
 LocalTime local_time_at(uint64_t ns) {
     using namespace std::chrono;
     const auto days_since_epoch = static_cast<int>(ns / ns_per_day);
@@ -41,7 +35,17 @@ LocalTime local_time_at(uint64_t ns) {
         static_cast<uint8_t>(second_of_day / seconds_per_hour),
         static_cast<uint8_t>(second_of_day % seconds_per_hour / seconds_per_minute),
         static_cast<uint8_t>(second_of_day % seconds_per_minute),
+        static_cast<uint8_t>(ns % ns_per_second / ns_per_hundredth),
     };
+}
+
+uint64_t ns_of(const CalendarTime& time) {
+    using namespace std::chrono;
+    const sys_days date{year{time.year} / month{time.month} / day{time.day}};
+    const uint64_t days_since_epoch = static_cast<uint64_t>(date.time_since_epoch().count());
+    return days_since_epoch * ns_per_day +
+           (time.hour * seconds_per_hour + time.minute * seconds_per_minute + time.second) * ns_per_second +
+           time.hundredths * ns_per_hundredth;
 }
 
 constexpr bool is_time_register(uint8_t reg) {
@@ -102,8 +106,15 @@ bool CmosClock::update_in_progress() {
 
 uint64_t CmosClock::shown_time_ns() {
     if (halted()) return frozen_ns_;
-    const uint64_t now = clock_.now_ns();
+    const uint64_t now = clock_.now_ns() + static_cast<uint64_t>(set_offset_ns_);
     return now < update_ns ? 0 : now - update_ns;
+}
+
+CalendarTime CmosClock::shown_calendar() { return local_time_at(shown_time_ns()); }
+
+void CmosClock::show_calendar(const CalendarTime& time) {
+    set_offset_ns_ += static_cast<int64_t>(ns_of(time) - shown_time_ns());
+    if (halted()) frozen_ns_ = ns_of(time);
 }
 
 uint8_t CmosClock::encode(uint8_t value) const {

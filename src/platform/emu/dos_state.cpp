@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "platform/emu/address.h"
+#include "platform/emu/program_loader.h"
 #include "platform/pc_services.h"
 
 namespace rmkit::emu::detail {
@@ -15,6 +16,9 @@ bool restored_by_dos(uint8_t number) {
 }
 
 }  // namespace
+
+DosState::DosState(uint16_t psp_segment)
+    : psp_segment_(psp_segment), memory_(psp_segment, first_segment_past_memory) {}
 
 uint16_t DosState::resolve_handle(uint16_t handle) const {
     return handle < handles_.size() ? handles_[handle] : handle;

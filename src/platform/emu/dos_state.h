@@ -8,10 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/emu/dos_memory.h"
+
 namespace rmkit::emu::detail {
 
 class DosState {
 public:
+    explicit DosState(uint16_t psp_segment);
+
     // Standard handles a program made into copies of others (INT 21h 46h).
     uint16_t resolve_handle(uint16_t handle) const;
     void duplicate_handle(uint16_t from, uint16_t to);
@@ -41,7 +45,21 @@ public:
     // where the program ended.
     std::optional<std::string> vector_left(uint32_t begin, uint32_t end) const;
 
+
+    DosMemory& memory() { return memory_; }
+    const DosMemory& memory() const { return memory_; }
+    uint16_t psp_segment() const { return psp_segment_; }
+
+    // DOS's character input hands out an extended key as a 00h, then its
+    // scan code at the next call.
+    std::optional<uint8_t> pending_scan;
+    // INT 21h 33h: whether DOS checks for Ctrl-C at every call or only at
+    // console and printer calls.
+    uint8_t break_check = 0;
+
 private:
+    uint16_t psp_segment_;
+    DosMemory memory_;
     std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
     std::array<std::optional<uint32_t>, 256> program_vectors_;
     uint64_t written_elsewhere_ = 0;

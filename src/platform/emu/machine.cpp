@@ -137,6 +137,8 @@ void page_zero_write(uc_engine*, uint64_t offset, unsigned, uint64_t, void* user
 }
 
 bool forbidden_write(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user_data) {
+    // A block DOS gave the program is its own to write.
+    if (machine_of(user_data).guest().dos.memory().allocated(static_cast<uint32_t>(address))) return true;
     write_outside(machine_of(user_data).run_state(), address);
     return true;
 }
@@ -161,6 +163,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       page_zero_(pc, run_, options.writable),
       video_memory_(pc, run_, options.writable),
       memory_({pc.memory().bytes(), megabyte}, page_zero_),
+      dos_(options.psp_segment),
       guest_{*this, memory_, pc, dos_, run_} {
     if (image.empty() || image.size() > max_com_bytes)
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");

@@ -20,6 +20,8 @@ constexpr OpText op_texts[] = {
     {#name, RMKIT_COUNT words, RMKIT_COUNT shown != 0},
 #define RMKIT_PLATFORM_VARIANT_OP(...)
 #include <rmkit/platform/operations.def>
+#define RMKIT_SERVICE(name, cost, words, shown, output) {#name, words, shown},
+#include <rmkit/platform/sim/services.def>
 };
 
 }  // namespace

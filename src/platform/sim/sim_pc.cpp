@@ -53,11 +53,28 @@ void SimPc::redirected_input(std::string bytes, hosted::InputText text) {
     input_.redirect(std::move(bytes), text);
 }
 
+namespace {
+
+// The services of services.def that write args[0] bytes to standard output.
+bool writes_standard_output(Op op) {
+    switch (op) {
+#define RMKIT_SERVICE(name, cost, words, shown, output) \
+    case Op::name:                                      \
+        return output;
+#include <rmkit/platform/sim/services.def>
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 std::string_view SimPc::written(const Call& call) const {
     const std::string_view all = output_;
     if (call.op == Op::char_out) return all.substr(call.bytes_at, 1);
     if (call.op == Op::handle_write && reaches_console(call.args[0]))
         return all.substr(call.bytes_at, call.args[1]);
+    if (writes_standard_output(call.op)) return all.substr(call.bytes_at, call.args[0]);
     return {};
 }
 
@@ -65,6 +82,38 @@ std::string SimPc::handle_output(uint16_t handle) const {
     if (handle == stdout_handle) return stdout_bytes_;
     if (handle == stderr_handle) return stderr_bytes_;
     return {};
+}
+
+void SimPc::begin_service(Op op) {
+    switch (op) {
+#define RMKIT_SERVICE(name, cost, words, shown, output) \
+    case Op::name:                                      \
+        begin(op, config_.costs.cost, {});              \
+        return;
+#include <rmkit/platform/sim/services.def>
+    default:
+        throw std::logic_error("begin_service takes the services beyond the platform's operations");
+    }
+}
+
+void SimPc::log_service(std::array<uint16_t, 6> words, uint32_t result) {
+    if (entry_ == unlogged) return;
+    calls_[entry_].args = words;
+    calls_[entry_].result = result;
+}
+
+void SimPc::log_output_service(std::string_view bytes) {
+    if (entry_ != unlogged) calls_[entry_].args = {static_cast<uint16_t>(bytes.size())};
+    show(stdout_handle, bytes);
+}
+
+std::optional<KeyCode> SimPc::look_for_key(bool take) {
+    if (keys_.empty()) {
+        found_no_key();
+        return std::nullopt;
+    }
+    empty_polls_ = 0;
+    return take ? keys_.pop() : keys_.front();
 }
 
 void SimPc::clear_record() {
@@ -216,7 +265,9 @@ void SimPc::found_no_key() {
     if (script_.empty() && clock_.now_ns() - empty_since_ns_ >= config_.key_wait_limit_ns) stall();
 }
 
-KeyCode SimPc::serve_key_read() {
+KeyCode SimPc::serve_key_read() { return wait_for_key(); }
+
+KeyCode SimPc::wait_for_key() {
     empty_polls_ = 0;
     if (keys_.empty()) {
         if (on_wait_) on_wait_();

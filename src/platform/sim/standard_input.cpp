@@ -33,6 +33,19 @@ void StandardInput::redirect_stream(Source source) {
     source_ = std::move(source);
 }
 
+std::optional<std::string> StandardInput::take_line() {
+    if (pending_.empty()) {
+        if (typed_.empty()) return std::nullopt;
+        pending_ = std::move(typed_.front());
+        typed_.pop_front();
+    }
+    std::string line = std::move(pending_);
+    pending_.clear();
+    const size_t end = line.find('\r');
+    if (end != std::string::npos) line.resize(end);
+    return line;
+}
+
 std::optional<DosResult> StandardInput::read(uint8_t* storage, uint16_t count) {
     echoed_.clear();
     if (count == 0) return DosResult::success(0);

@@ -24,6 +24,18 @@ inline constexpr uint64_t uip_lead_ns = 244 * ns_per_us;      // UIP before the 
 inline constexpr uint64_t update_ns = 1984 * ns_per_us;       // update after it
 }  // namespace cmos
 
+// The calendar fields of the time the registers show.
+struct CalendarTime {
+    uint16_t year;
+    uint8_t month;     // 1-12
+    uint8_t day;       // 1-31
+    uint8_t weekday;   // 0 = Sunday
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+    uint8_t hundredths;
+};
+
 class CmosClock final : public PortDevice {
 public:
     static constexpr uint16_t index_offset = 0;
@@ -46,6 +58,12 @@ public:
     // updates are halted).
     bool update_in_progress();
 
+    // The time and date the registers show, as DOS reads them at start and keeps them.
+    CalendarTime shown_calendar();
+    // Sets the time shown, as DOS's setting of its date or time writes the chip;
+    // the clock it is given runs on underneath.
+    void show_calendar(const CalendarTime& time);
+
 private:
     uint64_t shown_time_ns();   // the time the registers show
     uint8_t read_time_register(uint8_t reg);
@@ -60,6 +78,7 @@ private:
     uint8_t selected_ = cmos::reg_d;
     bool nmi_masked_ = false;
     uint64_t frozen_ns_ = 0;          // shown time while SET halts updates
+    int64_t set_offset_ns_ = 0;       // what setting the time moved it by
     uint64_t flags_since_ns_ = 0;     // status C covers updates after this
 };
 

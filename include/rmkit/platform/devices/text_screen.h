@@ -56,6 +56,8 @@ public:
     uint16_t cursor_shape() const { return static_cast<uint16_t>(cursor_start_ << 8 | cursor_end_); }
 
     static constexpr uint8_t cursor_hidden = 0x20;
+    static constexpr uint8_t default_cursor_start = 0x06;   // the colour adapter's underline
+    static constexpr uint8_t default_cursor_end = 0x07;
     static constexpr uint8_t cursor_line_mask = 0x1F;
 
 private:
@@ -66,8 +68,8 @@ private:
     std::vector<Cell> cells_;
     uint8_t cursor_row_ = 0;
     uint8_t cursor_column_ = 0;
-    uint8_t cursor_start_ = 0x06;   // the colour adapter's underline, lines 6-7
-    uint8_t cursor_end_ = 0x07;
+    uint8_t cursor_start_ = default_cursor_start;
+    uint8_t cursor_end_ = default_cursor_end;
 };
 
 }  // namespace rmkit::devices

@@ -14,6 +14,9 @@ enum class Op : uint8_t {
 #define RMKIT_PLATFORM_OP(name, ...) name,
 #define RMKIT_PLATFORM_VARIANT_OP(...)
 #include <rmkit/platform/operations.def>
+    // The services of DOS and the BIOS that only the CPU emulator's guest asks for.
+#define RMKIT_SERVICE(name, cost, words, shown, output) name,
+#include <rmkit/platform/sim/services.def>
 };
 
 // Set in a handle_read or handle_write call's result when the service
@@ -24,6 +27,7 @@ struct Call {
     Op op;
     // The words of the arguments operations.def names for the operation,
     // in its order; unused ones 0.
+    // The services' words are in services.def.
     std::array<uint16_t, 6> args{};
     // What operations.def has the log keep of the result (a key code, a
     // byte, a count, a bool as 0/1, the command tail's length; for
@@ -31,8 +35,8 @@ struct Call {
     // service failed); 0 for an operation that shows none, or that ended
     // the run.
     uint32_t result = 0;
-    // For char_out and handle_write: where the bytes the call wrote start in
-    // the output transcript.
+    // For char_out, handle_write and the services that write to standard
+    // output: where the bytes the call wrote start in the output transcript.
     uint32_t bytes_at = 0;
 };
 

@@ -89,6 +89,24 @@ public:
     const devices::TextScreen& screen() const { return screen_; }
     // The page as video memory writes it.
     devices::TextScreen& screen() { return screen_; }
+    const StandardInput& standard_input() const { return input_; }
+    StandardInput& standard_input() { return input_; }
+
+    // --- Services beyond the platform's operations (services.def), which
+    // the CPU emulator's guest asks for: each charged, served by the caller
+    // through the devices, and logged as its own call ---
+    // Charges the service's cost and logs it, as every call begins.
+    void begin_service(Op op);
+    // The words and result the log keeps of the service begun last.
+    void log_service(std::array<uint16_t, 6> words, uint32_t result);
+    // The service begun last writes these bytes to standard output, and so
+    // to the screen; logged with their length.
+    void log_output_service(std::string_view bytes);
+    // A look at the keyboard by a service: the key waiting (taken when
+    // `take`), or nothing; an empty look counts towards a wait as key_ready's do.
+    std::optional<KeyCode> look_for_key(bool take);
+    // Takes a key as key_read does, waiting for one.
+    KeyCode wait_for_key();
     const SimConfig& config() const { return config_; }
     // Drive C in memory, with the files the program left; null when a host
     // folder stands for it (SimConfig::drive_folder).

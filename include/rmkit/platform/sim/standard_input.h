@@ -42,6 +42,14 @@ public:
     // has no line left to take: DOS would wait for typing that never comes.
     std::optional<DosResult> read(uint8_t* storage, uint16_t count);
 
+    bool redirected() const { return redirected_; }
+    // A redirected file with no byte left to read.
+    bool at_end() const { return redirected_ && file_at_ >= file_.size() && !source_; }
+    // Console: the rest of the line being handed out, or the next typed
+    // line, without its line end, for DOS's buffered input; nothing when
+    // none was typed.
+    std::optional<std::string> take_line();
+
     // The line the last read took from the keyboard, CR LF included, for
     // DOS's echo on the screen; empty when it took none.
     const std::string& echoed() const { return echoed_; }

@@ -1,6 +1,9 @@
 // INT 21h: DOS's functions.
 #include <rmkit/platform/pc_map.h>
 
+#include <stdio.h>
+
+#include "platform/emu/services/dos_services.h"
 #include "platform/emu/services/services.h"
 #include "platform/pc_services.h"
 
@@ -100,7 +103,10 @@ void serve_dos(Guest& guest) {
     case dos_terminate:
         guest.pc.terminate(low(ax));
     default:
-        if (!serve_dos_file(guest)) not_provided(guest, dos_interrupt, high(ax));
+        if (serve_dos_console(guest, high(ax)) || serve_dos_system(guest, high(ax)) ||
+            serve_dos_memory(guest, high(ax)) || serve_dos_file(guest))
+            return;
+        not_provided(guest, dos_interrupt, high(ax));
     }
 }
 

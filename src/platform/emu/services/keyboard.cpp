@@ -4,6 +4,10 @@
 
 namespace rmkit::emu::detail {
 
+namespace {
+constexpr uint8_t no_shift_keys = 0x00;
+}  // namespace
+
 void serve_keyboard(Guest& guest) {
     Registers& r = guest.registers;
     const uint8_t function = high(r.get(Reg::ax));
@@ -15,6 +19,28 @@ void serve_keyboard(Guest& guest) {
         const WaitingKey waiting = guest.pc.key_ready();
         if (waiting != WaitingKey::none) r.set(Reg::ax, key_of(waiting).value);
         r.set_flag(zero_flag, waiting == WaitingKey::none);
+        return;
+    }
+    case pc::kbd_shift_flags:
+        // The scripted keys come with no shift key held.
+        guest.pc.begin_service(sim::Op::kbd_shift_flags);
+        r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), no_shift_keys));
+        guest.pc.log_service({}, no_shift_keys);
+        return;
+    // The enhanced functions report every key, the ones 00h and 01h drop too.
+    case pc::kbd_read_enhanced: {
+        guest.pc.begin_service(sim::Op::kbd_read_enhanced);
+        const KeyCode key = guest.pc.wait_for_key();
+        r.set(Reg::ax, key.value);
+        guest.pc.log_service({}, key.value);
+        return;
+    }
+    case pc::kbd_status_enhanced: {
+        guest.pc.begin_service(sim::Op::kbd_status_enhanced);
+        const std::optional<KeyCode> key = guest.pc.look_for_key(false);
+        if (key) r.set(Reg::ax, key->value);
+        r.set_flag(zero_flag, !key);
+        guest.pc.log_service({}, key ? key->value : UINT32_MAX);
         return;
     }
     default:

@@ -39,6 +39,13 @@ void serve_interrupt(Guest& guest, uint8_t number) {
     case pc::breakpoint_interrupt:
     case pc::overflow_interrupt:
         return;   // DOS's handlers: a bare IRET
+    case pc::equipment_interrupt:
+    case pc::memory_size_interrupt:
+    case pc::dos_idle_interrupt:
+    case pc::dos_fast_out_interrupt:
+    case pc::multiplex_interrupt:
+        serve_machine(guest, number);
+        return;
     default:
         not_provided(guest, number, std::nullopt);
     }

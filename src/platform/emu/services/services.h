@@ -23,6 +23,8 @@ void serve_dos(Guest& guest);            // INT 21h
 void serve_keyboard(Guest& guest);       // INT 16h
 void serve_video(Guest& guest);          // INT 10h
 void serve_time_of_day(Guest& guest);    // INT 1Ah
+// INT 11h, 12h, 28h, 29h and 2Fh: what the BIOS and DOS answer of the machine.
+void serve_machine(Guest& guest, uint8_t number);
 
 // INT 21h's file functions; false for a function that is none of them.
 bool serve_dos_file(Guest& guest);

@@ -1,6 +1,8 @@
 // INT 10h: the BIOS's video functions.
 #include <rmkit/platform/pc_map.h>
 
+#include <stdio.h>
+
 #include "platform/emu/services/services.h"
 #include "platform/pc_services.h"
 
@@ -8,7 +10,79 @@ namespace rmkit::emu::detail {
 
 namespace {
 
-constexpr uint16_t cursor_shape = 0x0607;   // the colour adapter's underline cursor
+using sim::Op;
+
+constexpr uint8_t shown_page = 0;            // the one page the screen models
+constexpr uint8_t keep_page_bit = 0x80;      // 00h: AL bit 7 keeps the page's contents
+constexpr uint8_t string_moves_cursor = 0x01;   // 13h: AL bit 0
+constexpr uint8_t string_has_attributes = 0x02; // 13h: AL bit 1
+
+bool is_text_mode(uint8_t mode) { return mode == pc::text_mode_80x25; }
+
+void set_mode(Guest& guest, uint8_t al) {
+    const uint8_t mode = al & static_cast<uint8_t>(~keep_page_bit);
+    if (!is_text_mode(mode)) {
+        char text[80];
+        snprintf(text, sizeof text, "INT 10h function 00h: video mode %02Xh is not provided, only 03h (at ", mode);
+        guest.run.end_with(RunEnd::fault, Fault::unsupported, text + guest.run.where() + ")");
+        return;
+    }
+    guest.pc.begin_service(Op::video_set_mode);
+    devices::TextScreen& screen = guest.pc.screen();
+    if (!(al & keep_page_bit)) {
+        const auto last_row = static_cast<uint8_t>(screen.rows() - 1);
+        screen.window_blank(0, devices::TextScreen::normal_attribute,
+                            ScreenWindow{0, 0, last_row, devices::TextScreen::columns - 1});
+    }
+    screen.set_cursor(0, 0);
+    screen.set_cursor_shape(devices::TextScreen::default_cursor_start, devices::TextScreen::default_cursor_end);
+    guest.pc.log_service({al}, 0);
+}
+
+// 09h and 0Ah: `count` cells from the cursor on, the cursor left where it is.
+void write_cells(Guest& guest, uint8_t character, std::optional<uint8_t> attribute, uint16_t count) {
+    devices::TextScreen& screen = guest.pc.screen();
+    uint32_t at = uint32_t{screen.cursor_row()} * devices::TextScreen::columns + screen.cursor_column();
+    const uint32_t end = uint32_t{screen.rows()} * devices::TextScreen::columns;
+    for (uint16_t i = 0; i < count && at < end; ++i, ++at) {
+        const auto row = static_cast<uint8_t>(at / devices::TextScreen::columns);
+        const auto column = static_cast<uint8_t>(at % devices::TextScreen::columns);
+        const devices::Cell old = screen.cell(row, column);
+        screen.set_cell(row, column, devices::Cell{character, attribute.value_or(old.attribute)});
+    }
+}
+
+// 13h: the text at ES:BP, as characters or character and attribute pairs;
+// CR, LF, BS and BEL act as in teletype output.
+void write_string(Guest& guest) {
+    guest.pc.begin_service(Op::video_write_string);
+    Registers& r = guest.registers;
+    const uint8_t mode = low(r.get(Reg::ax));
+    const uint8_t page = high(r.get(Reg::bx));
+    const uint8_t attribute = low(r.get(Reg::bx));
+    const uint16_t count = r.get(Reg::cx);
+    const uint16_t dx = r.get(Reg::dx);
+    const uint16_t segment = r.get(Reg::es);
+    const uint16_t offset = r.get(Reg::bp);
+    if (page == shown_page) {
+        devices::TextScreen& screen = guest.pc.screen();
+        const uint8_t row = screen.cursor_row();
+        const uint8_t column = screen.cursor_column();
+        screen.set_cursor(high(dx), low(dx));
+        const bool pairs = mode & string_has_attributes;
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint16_t at = static_cast<uint16_t>(offset + (pairs ? 2 * i : i));
+            const uint8_t character = guest.memory.byte(segment, at);
+            const uint8_t cell_attribute = pairs ? guest.memory.byte(segment, static_cast<uint16_t>(at + 1)) : attribute;
+            if (character >= ' ' && screen.cursor_row() < screen.rows() &&
+                screen.cursor_column() < devices::TextScreen::columns)
+                screen.set_cell(screen.cursor_row(), screen.cursor_column(), devices::Cell{character, cell_attribute});
+            screen.put(character);
+        }
+        if (!(mode & string_moves_cursor)) screen.set_cursor(row, column);
+    }
+    guest.pc.log_service({mode, page, attribute, count, high(dx), low(dx)}, 0);
+}
 
 // The BIOS answers from the page's cursor word in its data area.
 void get_cursor(Guest& guest) {
@@ -22,7 +96,7 @@ void get_cursor(Guest& guest) {
         const uint8_t row = guest.pc.bda_byte(static_cast<uint16_t>(word + 1));
         r.set(Reg::dx, pc::word_of(row, column));
     }
-    r.set(Reg::cx, cursor_shape);
+    r.set(Reg::cx, guest.pc.screen().cursor_shape());
 }
 
 }  // namespace
@@ -43,9 +117,58 @@ void serve_video(Guest& guest) {
     case pc::video_scroll_up:
         guest.pc.window_blank(low(ax), high(bx), ScreenWindow{high(cx), low(cx), high(dx), low(dx)});
         return;
-    default:
-        not_provided(guest, pc::video_interrupt, high(ax));
+    case pc::video_set_mode:
+        set_mode(guest, low(ax));
+        return;
+    case pc::video_cursor_shape:
+        guest.pc.begin_service(Op::video_cursor_shape);
+        guest.pc.screen().set_cursor_shape(high(cx), low(cx));
+        guest.pc.log_service({high(cx), low(cx)}, 0);
+        return;
+    case pc::video_select_page:
+        if (low(ax) != shown_page) break;
+        guest.pc.begin_service(Op::video_select_page);
+        guest.pc.log_service({low(ax)}, 0);
+        return;
+    case pc::video_read_cell: {
+        guest.pc.begin_service(Op::video_read_cell);
+        const devices::TextScreen& screen = guest.pc.screen();
+        devices::Cell cell = devices::TextScreen::blank_cell;
+        if (high(bx) == shown_page && screen.cursor_row() < screen.rows() &&
+            screen.cursor_column() < devices::TextScreen::columns)
+            cell = screen.cell(screen.cursor_row(), screen.cursor_column());
+        r.set(Reg::ax, pc::word_of(cell.attribute, cell.character));
+        guest.pc.log_service({high(bx)}, r.get(Reg::ax));
+        return;
     }
+    case pc::video_write_cell:
+        guest.pc.begin_service(Op::video_write_cell);
+        if (high(bx) == shown_page) write_cells(guest, low(ax), low(bx), cx);
+        guest.pc.log_service({low(ax), high(bx), low(bx), cx}, 0);
+        return;
+    case pc::video_write_char:
+        guest.pc.begin_service(Op::video_write_char);
+        if (high(bx) == shown_page) write_cells(guest, low(ax), std::nullopt, cx);
+        guest.pc.log_service({low(ax), high(bx), cx}, 0);
+        return;
+    case pc::video_teletype:
+        guest.pc.begin_service(Op::video_teletype);
+        if (high(bx) == shown_page) guest.pc.screen().put(low(ax));
+        guest.pc.log_service({low(ax), high(bx)}, 0);
+        return;
+    case pc::video_get_mode:
+        guest.pc.begin_service(Op::video_get_mode);
+        r.set(Reg::ax, pc::word_of(devices::TextScreen::columns, pc::text_mode_80x25));
+        r.set(Reg::bx, pc::word_of(shown_page, low(bx)));
+        guest.pc.log_service({}, r.get(Reg::ax));
+        return;
+    case pc::video_write_string:
+        write_string(guest);
+        return;
+    default:
+        break;
+    }
+    not_provided(guest, pc::video_interrupt, high(ax));
 }
 
 }  // namespace rmkit::emu::detail
