@@ -63,6 +63,7 @@ inline constexpr uint8_t dos_resize = 0x4A;         // ES segment, BX paragraphs
 inline constexpr uint8_t dos_get_psp = 0x62;        // BX = the program segment prefix
 // Device information of a handle (44h 00h): a device, and which.
 inline constexpr uint16_t device_is_device = 0x0080;
+inline constexpr uint16_t device_character = 0x8000;   // the driver's attribute: a character device
 inline constexpr uint16_t device_console_input = 0x0001;
 inline constexpr uint16_t device_console_output = 0x0002;
 inline constexpr uint16_t device_not_eof = 0x0040;   // a device's input not at its end

@@ -38,7 +38,7 @@ std::string call_text(const sim::Call& call) {
         const bool failed = call.op == sim::Op::handle_read && (call.result & sim::failed_bit);
         if (failed) text += " -> failed";
         snprintf(number, sizeof number, failed ? " %04X" : " -> %04X",
-                 static_cast<unsigned>(call.result & ~sim::failed_bit));
+                 static_cast<unsigned>(failed ? call.result & ~sim::failed_bit : call.result));
         text += number;
     }
     return text;

@@ -28,10 +28,10 @@ constexpr uint16_t last_dos_year = 2099;
 
 // The device information DOS gives for a standard handle: the console for
 // 0-2 unless standard input is a file, AUX and PRN for 3 and 4.
-constexpr uint16_t console_info = pc::device_is_device | pc::device_console_input |
+constexpr uint16_t console_info = pc::device_character | pc::device_is_device | pc::device_console_input |
                                   pc::device_console_output | pc::device_fast_output | pc::device_not_eof;
-constexpr uint16_t aux_info = pc::device_is_device | pc::device_not_eof;
-constexpr uint16_t prn_info = pc::device_is_device | pc::device_not_eof | pc::device_output_until_busy;
+constexpr uint16_t aux_info = pc::device_character | pc::device_is_device | pc::device_not_eof;
+constexpr uint16_t prn_info = pc::device_character | pc::device_is_device | pc::device_not_eof | pc::device_output_until_busy;
 constexpr uint16_t null_info = pc::device_character | pc::device_is_device | pc::device_null;
 constexpr uint16_t file_on_c_info = pc::file_not_written | drive_c;
 
