@@ -1,5 +1,5 @@
 # rmkit_add_com_test(<NAME> <TARGET> [ARGS <word>...] [KEYS <key>...]
-#                    [STDIN <file>] [DIR <folder>] [EXPECT_OUTPUT <file>]
+#                    [STDIN <file>] [DIR <folder>] [EXPECT_OUTPUT <file>] [EXPECT_SCREEN <file>]
 #                    [EXPECT_STATUS <n>])
 #
 # A CTest test that runs the .COM program of <TARGET> (made by
@@ -13,6 +13,10 @@
 #   DIR            drive C is this host folder, read-only (rmkit-run --dir);
 #                  without it an empty disk in memory
 #   EXPECT_OUTPUT  a file holding its standard output byte for byte
+#   EXPECT_SCREEN  a file holding the text screen as the run leaves it, as
+#                  rmkit-run --screen writes it (25 lines, code page 437 as
+#                  UTF-8, trailing blanks dropped); a screen that differs
+#                  names its first row and column that differ and shows both rows
 #   EXPECT_STATUS  its exit status (default 0)
 # A run that faults, stalls or runs past its limit fails with the runner's
 # line saying where. Relative files are taken from the current source
@@ -21,10 +25,10 @@
 include_guard(GLOBAL)
 
 function(rmkit_add_com_test name target)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "STDIN;DIR;EXPECT_OUTPUT;EXPECT_STATUS" "ARGS;KEYS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "STDIN;DIR;EXPECT_OUTPUT;EXPECT_SCREEN;EXPECT_STATUS" "ARGS;KEYS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "rmkit_add_com_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}; "
-                        "expected ARGS, KEYS, STDIN, DIR, EXPECT_OUTPUT, EXPECT_STATUS")
+                        "expected ARGS, KEYS, STDIN, DIR, EXPECT_OUTPUT, EXPECT_SCREEN, EXPECT_STATUS")
   endif()
   if(NOT TARGET rmkit::run OR NOT TARGET ${target})
     get_property(told GLOBAL PROPERTY RMKIT_COM_TEST_TOLD)
@@ -49,7 +53,7 @@ function(rmkit_add_com_test name target)
     list(JOIN arg_KEYS " " keys)
     list(APPEND command --keys ${keys})
   endif()
-  foreach(option STDIN DIR EXPECT_OUTPUT)
+  foreach(option STDIN DIR EXPECT_OUTPUT EXPECT_SCREEN)
     if(arg_${option})
       get_filename_component(file ${arg_${option}} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
       string(TOLOWER ${option} flag)

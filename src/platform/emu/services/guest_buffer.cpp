@@ -7,7 +7,7 @@
 namespace rmkit::emu::detail {
 
 bool service_writes(Guest& guest, uint16_t segment, uint16_t offset, uint8_t byte) {
-    const uint32_t at = linear_of(segment, offset);
+    const uint32_t at = SegAddr{segment, offset}.linear();
     const uint32_t program = guest.run.psp_linear();
     if ((at < program || at >= program + segment_bytes) && !guest.dos.memory().allocated(at)) {
         char text[96];
