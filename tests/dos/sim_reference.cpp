@@ -17,7 +17,7 @@ sim::SimConfig config_for(uint16_t data_segment) {
 // What a DOS run's redirected standard output holds; standard error goes to
 // the screen there.
 SimRun finish(sim::SimPc& pc, const sim::RunResult& result) {
-    return SimRun{pc.handle_output(stdout_handle), result.exit_status, pc.calls()};
+    return SimRun{pc.handle_output(stdout_handle), result.exit_status, pc.calls(), pc.screen()};
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <rmkit/platform/port.h>
+#include <rmkit/platform/devices/text_screen.h>
 #include <rmkit/platform/sim/call_log.h>
 
 namespace rmkit::dostest {
@@ -17,6 +18,7 @@ struct SimRun {
     std::string output;
     std::optional<uint8_t> exit_status;
     std::vector<sim::Call> calls;
+    devices::TextScreen screen;
 };
 
 // The pager with these keys typed, one per wait.

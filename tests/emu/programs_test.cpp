@@ -5,6 +5,9 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -13,6 +16,7 @@
 #include "examples.h"
 #include <rmkit/platform/sim/call_text.h>
 #include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/screen/page_text.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
 #include "common/goodbye/goodbye.h"
@@ -29,6 +33,14 @@ using rmkit::testing::PrintTo;
 using emu::RunEnd;
 
 std::string program_path(const std::string& name) { return std::string(RMKIT_DOS_DIR) + "/" + name; }
+
+// The screens the tests expect, as rmkit-run --screen writes them.
+std::filesystem::path screens_dir() { return std::filesystem::path(RMKIT_TESTS_DIR) / "emu" / "screens"; }
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::vector<std::string> texts_of(const std::vector<sim::Call>& calls) {
     std::vector<std::string> texts;
@@ -176,6 +188,11 @@ TEST_P(EmuPager, SameBytesStatusAndCallsAsTheSimulatedPc) {
     EXPECT_EQ(run.exit_status, sim.exit_status);
     EXPECT_EQ(run.exit_status, GetParam().key.character());
     EXPECT_TRUE(same_calls(run, sim));
+    // The same last screen: the sixth screen scrolled up by the X.
+    const std::string shown = screen::page_text(run.screen);
+    EXPECT_EQ(shown, screen::page_text(sim.screen));
+    const std::optional<std::string> differs = screen::page_difference(shown, file_text(screens_dir() / "pager_last.txt"));
+    EXPECT_FALSE(differs) << *differs;
 }
 
 INSTANTIATE_TEST_SUITE_P(LastKey, EmuPager, ::testing::ValuesIn(last_keys),
@@ -351,7 +368,13 @@ TEST(EmuClock, TakesTheWaitedKeyAtItsSecondEmptyLook) {
     sim::SimPc source;
     source.type_when_waited(key_q);
     const sim::RunResult result = sim::run_program(source, clock_main);
-    EXPECT_TRUE(same_calls(run, SimRun{source.output(), result.exit_status, source.calls()}, true));
+    EXPECT_TRUE(same_calls(run, SimRun{source.output(), result.exit_status, source.calls(), source.screen()}, true));
+    // The same screen but for the tick count, which the binary reads later.
+    const std::regex ticks{"Ticks  [0-9]+"};
+    const std::string shown = std::regex_replace(screen::page_text(run.screen), ticks, "Ticks  N");
+    EXPECT_EQ(shown, std::regex_replace(screen::page_text(source.screen()), ticks, "Ticks  N"));
+    const std::optional<std::string> differs = screen::page_difference(shown, file_text(screens_dir() / "clock.txt"));
+    EXPECT_FALSE(differs) << *differs;
 }
 
 }  // namespace
