@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.push_back(0xCD);
         image.push_back(interrupts[in[0] % std::size(interrupts)]);
     }
-    for (const uint8_t byte : {0xB8, 0x00, 0x4C, 0xCD, 0x21}) image.push_back(byte);
+    constexpr uint8_t end_through_dos[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};   // mov ax,4C00h; int 21h
+    image.insert(image.end(), std::begin(end_through_dos), std::end(end_through_dos));
 
     rmkit::sim::SimConfig config;
     config.run_limit_ns = 100 * rmkit::sim::ns_per_ms;

@@ -204,7 +204,9 @@ TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
     const std::string output = read("OUT");
     EXPECT_EQ(expected.arguments == "--help" ? output.substr(0, expected.output.size()) : output,
               expected.output);
-    if (!expected.screen.empty()) EXPECT_EQ(read("SCREEN"), expected.screen);
+    if (!expected.screen.empty()) {
+        EXPECT_EQ(read("SCREEN"), expected.screen);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RmkitRun, ::testing::ValuesIn(run_cases), rmkit::testing::case_name);

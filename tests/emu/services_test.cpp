@@ -43,8 +43,8 @@ Bytes image_of(const Bytes& code, const std::string& data) {
 }
 
 struct Expected {
-    std::optional<uint16_t> ax, bx, cx, dx;
-    std::optional<bool> carry, zero;
+    std::optional<uint16_t> ax = {}, bx = {}, cx = {}, dx = {};
+    std::optional<bool> carry = {}, zero = {};
 };
 
 struct ServiceCase {
@@ -200,12 +200,19 @@ TEST_P(Services, AnswerAsDosAndTheBiosDocumentThem) {
         return static_cast<uint16_t>(static_cast<uint8_t>(run.out[at]) | static_cast<uint8_t>(run.out[at + 1]) << 8);
     };
     const Expected& e = c.registers;
-    if (e.ax) EXPECT_EQ(word(0), *e.ax) << "AX";
-    if (e.bx) EXPECT_EQ(word(1), *e.bx) << "BX";
-    if (e.cx) EXPECT_EQ(word(2), *e.cx) << "CX";
-    if (e.dx) EXPECT_EQ(word(3), *e.dx) << "DX";
-    if (e.carry) EXPECT_EQ((word(4) & carry) != 0, *e.carry) << "CF";
-    if (e.zero) EXPECT_EQ((word(4) & zero) != 0, *e.zero) << "ZF";
+    const std::optional<uint16_t>* words[] = {&e.ax, &e.bx, &e.cx, &e.dx};
+    const char* names[] = {"AX", "BX", "CX", "DX"};
+    for (size_t i = 0; i < 4; ++i) {
+        if (*words[i]) {
+            EXPECT_EQ(word(i), **words[i]) << names[i];
+        }
+    }
+    if (e.carry) {
+        EXPECT_EQ((word(4) & carry) != 0, *e.carry) << "CF";
+    }
+    if (e.zero) {
+        EXPECT_EQ((word(4) & zero) != 0, *e.zero) << "ZF";
+    }
     EXPECT_EQ(run.out.substr(0, run.out.size() - 10), c.output);
     // The registers' bytes follow on the screen.
     const std::string page = screen::page_text(run.screen);

@@ -31,7 +31,7 @@ void set_mode(Guest& guest, uint8_t al) {
     devices::TextScreen& screen = guest.pc.screen();
     if (!(al & keep_page_bit)) {
         const auto last_row = static_cast<uint8_t>(screen.rows() - 1);
-        screen.window_blank(0, devices::TextScreen::normal_attribute,
+        screen.window_blank(0, pc::normal_text_attribute,
                             ScreenWindow{0, 0, last_row, devices::TextScreen::columns - 1});
     }
     screen.set_cursor(0, 0);
