@@ -405,6 +405,44 @@ TEST_P(ComRunBreak, ReachesTheProgramsHandler) {
 INSTANTIATE_TEST_SUITE_P(Handlers, ComRunBreak, ::testing::ValuesIn(break_handlers),
                          [](const auto& info) { return std::string{info.param.name}; });
 
+// A far jump to DOS's handler at F000:4n, with a frame pushed as INT n
+// would push it: that service, then the return to the frame's CS:IP. The
+// zero bytes there never run: they would add AL to [0300h], which the
+// program adds to the AL the service gives for its status.
+struct DosChain {
+    const char* name;
+    Bytes registers;   // mov ax,...; mov dx,...
+    const char* out;
+    int status;
+};
+
+void PrintTo(const DosChain& c, std::ostream* out) { *out << c.name; }
+
+const DosChain dos_chains[] = {
+    {"CharacterOut", {0xB8, 0x05, 0x02, 0xBA, 'x', 0x00}, "x", 'x'},   // AL: the character
+    {"GetVector", {0xB8, 0x10, 0x35, 0xBA, 0x00, 0x00}, "", 0x10},     // AL kept
+};
+
+class ComRunDosChain : public ::testing::TestWithParam<DosChain> {};
+
+TEST_P(ComRunDosChain, ServesAndReturnsToTheFrame) {
+    const DosChain& c = GetParam();
+    const Bytes image = then(c.registers, {
+        0xBB, 0x00, 0x03, 0x31, 0xF6,                     // 0106 mov bx,0300h; xor si,si
+        0x9C, 0x0E, 0x68, 0x15, 0x01,                     // 010B pushf; push cs; push 0115h
+        0xEA, 0x84, 0x00, 0x00, 0xF0,                     // 0110 jmp far F000:0084h, INT 21h's
+        0x02, 0x06, 0x00, 0x03, 0xB4, 0x4C, 0xCD, 0x21,   // 0115 exit with AL + [0300h]
+    });
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.exit_status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ComRunDosChain, ::testing::ValuesIn(dos_chains),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
 TEST(ComRunLimits, AWriteToAnAllowedRangeGoesToTheSimulatedPcsMemory) {
     const Bytes image =
         then({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41}, exit_5);

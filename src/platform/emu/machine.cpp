@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <rmkit/platform/pc_map.h>
 
@@ -91,6 +92,7 @@ void reach_dos_handler(uc_engine* uc, uint64_t address, uint32_t size, void* use
     if (machine.run_state().ended()) return;
     if (const std::optional<uint8_t> number = dos_handler_at(static_cast<uint32_t>(address))) {
         serve_as_dos_handler(machine.guest(), *number);
+        machine.jumped();
     } else {
         outside_image(uc, address, size, user_data);
     }
@@ -345,13 +347,21 @@ void Machine::translated() {
     uc_emu_stop(uc_);
 }
 
+void Machine::jumped() {
+    jumped_ = true;
+    uc_emu_stop(uc_);
+}
+
 // Runs from CS:IP until the run ends, on an engine opened afresh each time
 // its translations are too many.
 uc_err Machine::resume() {
     for (;;) {
         const uc_err result = uc_emu_start(uc_, SegAddr{get(Reg::cs), get(Reg::ip)}.linear(), memory_end + 1, 0, 0);
-        // A halt the timer's tick has ended: on past the HLT.
-        if (run_.take_halt() && !run_.ended()) continue;
+        // A halt the timer's tick has ended: on past the HLT. A jump a hook
+        // made: on from where it went.
+        const bool halted = run_.take_halt();
+        const bool jumped = std::exchange(jumped_, false);
+        if ((halted || jumped) && !run_.ended()) continue;
         if (!renewal_due_ || run_.ended()) return result;
         renewal_due_ = false;
         translations_ = 0;

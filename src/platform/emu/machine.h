@@ -60,6 +60,9 @@ public:
     // Another block of code translated: past a bound, the engine stops so
     // that a fresh one can take the run on.
     void translated();
+    // A hook moved CS:IP: the engine would finish the block it is in first,
+    // so it stops and starts again from there.
+    void jumped();
 
 private:
     void check(uc_err result, const char* what) const;
@@ -80,6 +83,7 @@ private:
     bool broken_ = false;   // the engine aborted; it is not closed
     uint32_t translations_ = 0;   // blocks translated since the engine was opened
     bool renewal_due_ = false;
+    bool jumped_ = false;
     RunState run_;
     PageZero page_zero_;
     VideoMemory video_memory_;
