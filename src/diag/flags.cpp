@@ -5,6 +5,7 @@
 #include <rmkit/console/console.h>
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/line_end.h>
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit {
 
@@ -15,14 +16,14 @@ struct ShownFlag {
     uint8_t pair;
 };
 constexpr ShownFlag shown_flags[] = {
-    {0x0800, 0},   // overflow          OV / NV
-    {0x0400, 1},   // direction         DN / UP
-    {0x0200, 2},   // interrupt enable  EI / DI
-    {0x0080, 3},   // sign              NG / PL
-    {0x0040, 4},   // zero              ZR / NZ
-    {0x0010, 5},   // auxiliary carry   AC / NA
-    {0x0004, 6},   // parity            PE / PO
-    {0x0001, 7},   // carry             CY / NC
+    {pc::flags_overflow, 0},          // OV / NV
+    {pc::flags_direction, 1},         // DN / UP
+    {pc::flags_interrupt_enable, 2},  // EI / DI
+    {pc::flags_sign, 3},              // NG / PL
+    {pc::flags_zero, 4},              // ZR / NZ
+    {pc::flags_auxiliary_carry, 5},   // AC / NA
+    {pc::flags_parity, 6},            // PE / PO
+    {pc::flags_carry, 7},             // CY / NC
 };
 }  // namespace
 

@@ -32,9 +32,16 @@ inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks sinc
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
 
 // Bits of the processor's flags word.
+inline constexpr uint16_t flags_carry = 0x0001;
 inline constexpr uint16_t flags_reserved_one = 0x0002;   // bit 1 always reads as 1
+inline constexpr uint16_t flags_parity = 0x0004;
+inline constexpr uint16_t flags_auxiliary_carry = 0x0010;
+inline constexpr uint16_t flags_zero = 0x0040;
+inline constexpr uint16_t flags_sign = 0x0080;
 inline constexpr uint16_t flags_trap = 0x0100;
 inline constexpr uint16_t flags_interrupt_enable = 0x0200;
+inline constexpr uint16_t flags_direction = 0x0400;
+inline constexpr uint16_t flags_overflow = 0x0800;
 
 // The opcode of INT n, followed by n.
 inline constexpr uint8_t int_opcode = 0xCD;

@@ -125,7 +125,7 @@ void serve_as_dos_handler(Guest& guest, uint8_t number) {
     const uint16_t ss = r.get(Reg::ss);
     const uint16_t sp = r.get(Reg::sp);
     auto stacked = [&](uint16_t at) { return guest.memory.word(ss, static_cast<uint16_t>(sp + at)); };
-    const uint32_t results = carry_flag | zero_flag;
+    const uint32_t results = pc::flags_carry | pc::flags_zero;
     r.set_flags((r.flags() & results) | (stacked(4) & ~results));
     r.set(Reg::ip, stacked(0));
     r.set(Reg::cs, stacked(2));

@@ -8,9 +8,6 @@ namespace rmkit::emu::detail {
 
 enum class Reg : uint8_t { ax, bx, cx, dx, si, di, bp, sp, cs, ds, es, ss, ip };
 
-// The flags through which services give results.
-inline constexpr uint32_t carry_flag = 0x0001;
-inline constexpr uint32_t zero_flag = 0x0040;
 
 class Registers {
 public:

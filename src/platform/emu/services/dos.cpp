@@ -34,7 +34,7 @@ void handle_read(Guest& guest) {
         guest.memory.written_behind_the_engine(begin, result.value);
     }
     r.set(Reg::ax, result.value);
-    r.set_flag(carry_flag, result.failed);
+    r.set_flag(pc::flags_carry, result.failed);
 }
 
 void handle_write(Guest& guest) {
@@ -47,7 +47,7 @@ void handle_write(Guest& guest) {
         // Logged as the simulated PC logs it, but not copied: DOS refuses it.
         guest.pc.handle_write(handle, guest.memory.ram().data(), count);
         r.set(Reg::ax, dos_error_invalid_handle);
-        r.set_flag(carry_flag, true);
+        r.set_flag(pc::flags_carry, true);
         return;
     }
     std::span<const uint8_t> bytes = guest.memory.in_place(segment, offset, count);
@@ -59,7 +59,7 @@ void handle_write(Guest& guest) {
     const DosResult result = guest.pc.handle_write_checked(handle, bytes.data(), count);
     if (handle != stdout_handle && handle != stderr_handle) guest.dos.wrote_elsewhere(count);
     r.set(Reg::ax, result.value);
-    r.set_flag(carry_flag, result.failed);
+    r.set_flag(pc::flags_carry, result.failed);
 }
 
 // A function DOS answers from its own tables, which no platform call
@@ -98,7 +98,7 @@ void serve_dos(Guest& guest) {
     case dos_force_duplicate:
         takes_dos_time(guest);
         guest.dos.duplicate_handle(r.get(Reg::bx), r.get(Reg::cx));
-        r.set_flag(carry_flag, false);
+        r.set_flag(pc::flags_carry, false);
         return;
     case dos_terminate:
         guest.pc.terminate(low(ax));

@@ -82,7 +82,7 @@ void direct_console(Guest& guest) {
     guest.pc.begin_service(Op::dos_direct_in);
     const std::optional<uint8_t> character = waiting_character(guest, true);
     r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), character.value_or(0)));
-    r.set_flag(zero_flag, !character);
+    r.set_flag(pc::flags_zero, !character);
     guest.pc.log_service({}, character ? *character : 0xFFFF);
 }
 

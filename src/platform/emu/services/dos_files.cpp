@@ -36,7 +36,7 @@ GuestText text_at(const GuestMemory& memory, uint16_t segment, uint16_t offset) 
 
 void give(Registers& r, uint16_t error) {
     if (error != dos_ok) r.set(Reg::ax, error);
-    r.set_flag(carry_flag, error != dos_ok);
+    r.set_flag(pc::flags_carry, error != dos_ok);
 }
 
 template <typename T>

@@ -12,7 +12,7 @@ using sim::Op;
 // little memory, BX the largest size there is room for.
 void answer(Guest& guest, const MemoryAnswer& result, bool segment_in_ax) {
     Registers& r = guest.registers;
-    r.set_flag(carry_flag, result.error != 0);
+    r.set_flag(pc::flags_carry, result.error != 0);
     if (result.error == 0) {
         if (segment_in_ax) r.set(Reg::ax, result.value);
         return;

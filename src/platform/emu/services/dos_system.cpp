@@ -42,7 +42,7 @@ void set_al(Guest& guest, uint8_t value) {
 
 void fail(Guest& guest, uint16_t error) {
     guest.registers.set(Reg::ax, error);
-    guest.registers.set_flag(carry_flag, true);
+    guest.registers.set_flag(pc::flags_carry, true);
 }
 
 void current_directory(Guest& guest) {
@@ -56,7 +56,7 @@ void current_directory(Guest& guest) {
     }
     // The root: an empty path, without its drive and backslash.
     if (!service_writes(guest, r.get(Reg::ds), r.get(Reg::si), 0)) return;
-    r.set_flag(carry_flag, false);
+    r.set_flag(pc::flags_carry, false);
     guest.pc.log_service({drive}, 0);
 }
 
@@ -183,7 +183,7 @@ void ioctl(Guest& guest) {
     const uint16_t info = *found;
     r.set(Reg::dx, info);
     r.set(Reg::ax, info);
-    r.set_flag(carry_flag, false);
+    r.set_flag(pc::flags_carry, false);
     guest.pc.log_service({0, handle}, info);
 }
 

@@ -18,7 +18,7 @@ void serve_keyboard(Guest& guest) {
     case pc::kbd_status: {
         const WaitingKey waiting = guest.pc.key_ready();
         if (waiting != WaitingKey::none) r.set(Reg::ax, key_of(waiting).value);
-        r.set_flag(zero_flag, waiting == WaitingKey::none);
+        r.set_flag(pc::flags_zero, waiting == WaitingKey::none);
         return;
     }
     case pc::kbd_shift_flags:
@@ -39,7 +39,7 @@ void serve_keyboard(Guest& guest) {
         guest.pc.begin_service(sim::Op::kbd_status_enhanced);
         const std::optional<KeyCode> key = guest.pc.look_for_key(false);
         if (key) r.set(Reg::ax, key->value);
-        r.set_flag(zero_flag, !key);
+        r.set_flag(pc::flags_zero, !key);
         guest.pc.log_service({}, key ? key->value : UINT32_MAX);
         return;
     }

@@ -26,7 +26,7 @@ void read_clock_chip(Guest& guest, Op op) {
         r.set(Reg::cx, pc::word_of(bcd(now.year / 100), bcd(now.year % 100)));
         r.set(Reg::dx, pc::word_of(bcd(now.month), bcd(now.day)));
     }
-    r.set_flag(carry_flag, false);
+    r.set_flag(pc::flags_carry, false);
     guest.pc.log_service({}, uint32_t{r.get(Reg::cx)} << 16 | r.get(Reg::dx));
 }
 
