@@ -186,6 +186,7 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
         }
         if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
         ::setenv("TERM", options.term.c_str(), 1);
+        for (const std::string& entry : options.environment) ::putenv(const_cast<char*>(entry.c_str()));
         const rlimit no_core{0, 0};   // signals that dump core leave no file behind
         ::setrlimit(RLIMIT_CORE, &no_core);
         if (options.as_job) run_as_job(program, options.arguments, report[1]);

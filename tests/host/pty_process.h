@@ -26,6 +26,7 @@ struct RunOptions {
     bool as_job = false;
     // The terminal type the program is told (TERM), whatever the test's own.
     std::string term = "xterm";
+    std::vector<std::string> environment{};   // NAME=value entries added to the test's
 };
 
 class PtyProcess {
