@@ -365,6 +365,48 @@ TEST(ComRunVectors, OnesPutBackOrThatDosRestoresAreNoFault) {
     }
 }
 
+// The vector table in page 0 is the one INT 21h 25h sets and 35h reads:
+// DOS's F000:4n for a vector never set, the program's handler once set.
+struct VectorRead {
+    const char* name;
+    bool hooked;   // INT 60h at 0192:0140h, and put back before the exit
+    Bytes read;    // with ES = 0, into AL: the status
+    int status;
+};
+
+void PrintTo(const VectorRead& v, std::ostream* out) { *out << v.name; }
+
+const VectorRead vector_reads[] = {
+    {"UnsetOffset", false, {0x26, 0xA0, 0x84, 0x00}, 0x84},              // mov al,es:[0084h]
+    {"UnsetSegment", false, {0x26, 0xA0, 0x87, 0x00}, 0xF0},             // mov al,es:[0087h]
+    {"SetOffset", true, {0x26, 0xA0, 0x80, 0x01}, 0x40},                 // mov al,es:[0180h]
+    {"SetSegmentAsAWord", true, {0x26, 0xA1, 0x82, 0x01, 0x00, 0xE0}, 0x93},   // mov ax,es:[0182h]; add al,ah
+};
+
+class ComRunVectorTable : public ::testing::TestWithParam<VectorRead> {};
+
+TEST_P(ComRunVectorTable, ReadsAsDosHoldsIt) {
+    const VectorRead& v = GetParam();
+    const Bytes hook = {0xB8, 0x60, 0x25, 0xBA, 0x40, 0x01, 0xCD, 0x21};   // mov ax,2560h; mov dx,0140h; int 21h
+    const Bytes put_back = {
+        0x1E, 0xBB, 0x00, 0xF0, 0x8E, 0xDB,           // push ds; DS = F000h
+        0xBA, 0x80, 0x01, 0xB8, 0x60, 0x25, 0xCD, 0x21,   // DS:DX = F000:0180h, DOS's
+        0x1F,                                         // pop ds
+    };
+    Bytes image = v.hooked ? hook : Bytes{};
+    image = then(then(image, {0x31, 0xDB, 0x8E, 0xC3}), v.read);   // xor bx,bx; mov es,bx
+    image = then(image, {0x50});
+    if (v.hooked) image = then(image, put_back);
+    image = then(image, {0x58, 0xB4, 0x4C, 0xCD, 0x21});         // pop ax; exit with AL
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, v.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ComRunVectorTable, ::testing::ValuesIn(vector_reads),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
 // A Ctrl-C as DOS hands it on: INT 23h reaches the program's handler, which
 // returns to the program or chains to the handler the vector held before,
 // DOS's, which ends the program with status 0.

@@ -162,10 +162,10 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       image_begin_(psp_linear_ + com_start),
       image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())),
       run_(*this, image_begin_, psp_linear_, [this] { uc_emu_stop(uc_); }),
-      page_zero_(pc, run_, options.writable),
+      dos_(options.psp_segment),
+      page_zero_(pc, run_, dos_, options.writable),
       video_memory_(pc, run_, options.writable),
       memory_({pc.memory().bytes(), megabyte}, page_zero_),
-      dos_(options.psp_segment),
       guest_{*this, memory_, pc, dos_, run_} {
     if (image.empty() || image.size() > max_com_bytes)
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");

@@ -85,10 +85,10 @@ private:
     bool renewal_due_ = false;
     bool jumped_ = false;
     RunState run_;
+    DosState dos_;
     PageZero page_zero_;
     VideoMemory video_memory_;
     GuestMemory memory_;
-    DosState dos_;
     Guest guest_;
     std::optional<Profiler> profiler_;
     std::shared_ptr<const DebugInfo> debug_info_;

@@ -12,11 +12,26 @@ namespace {
 
 constexpr uint32_t bda_begin = SegAddr{pc::bios_data_segment, 0}.linear();
 constexpr uint32_t bda_end = bda_begin + 0x100;
+constexpr uint32_t vector_bytes = 4;
+constexpr uint32_t vector_table_end = 256 * vector_bytes;
+static_assert(vector_table_end == bda_begin);
+
+// A vector as the processor reads it: the handler's offset, then its segment.
+uint8_t vector_byte(const DosState& dos, uint32_t offset) {
+    const uint32_t handler = dos.vector(static_cast<uint8_t>(offset / vector_bytes));
+    return static_cast<uint8_t>(handler >> (8 * (offset % vector_bytes)));
+}
 
 }  // namespace
 
 uint64_t PageZero::read(uint32_t offset, unsigned size) {
-    if (run_.ended() || offset < bda_begin || offset + size > bda_end) return 0;
+    if (run_.ended()) return 0;
+    if (offset + size <= vector_table_end) {
+        uint64_t value = 0;
+        for (unsigned i = 0; i < size; ++i) value |= uint64_t{vector_byte(dos_, offset + i)} << (8 * i);
+        return value;
+    }
+    if (offset < bda_begin || offset + size > bda_end) return 0;
     const auto at = static_cast<uint16_t>(offset - bda_begin);
     return guarded(run_, pc_, [&]() -> uint64_t {
         switch (size) {

@@ -11,22 +11,25 @@
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include "platform/emu/address.h"
+#include "platform/emu/dos_state.h"
 #include "platform/emu/run_state.h"
 
 namespace rmkit::emu::detail {
 
 class PageZero {
 public:
-    PageZero(sim::SimPc& pc, RunState& run, const std::vector<WritableRange>& writable)
-        : pc_(pc), run_(run), writable_(writable) {}
+    PageZero(sim::SimPc& pc, RunState& run, const DosState& dos, const std::vector<WritableRange>& writable)
+        : pc_(pc), run_(run), dos_(dos), writable_(writable) {}
 
-    // Bytes of the BIOS data area as the simulated PC gives them; zeros elsewhere.
+    // The vector table as DOS holds it (INT 21h 25h and 35h), the BIOS data
+    // area as the simulated PC gives it; zeros elsewhere.
     uint64_t read(uint32_t offset, unsigned size);
     void write(uint32_t offset);
 
 private:
     sim::SimPc& pc_;
     RunState& run_;
+    const DosState& dos_;
     const std::vector<WritableRange>& writable_;
 };
 
