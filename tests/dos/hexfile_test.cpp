@@ -1,0 +1,101 @@
+// HEXFILE.COM in DOSBox as a person uses it: a file on the mounted folder,
+// keys typed into DOSBox's window. The output and exit status must be the
+// emulator's run of the same .COM, and the source's on the simulated PC,
+// with the same file and keys.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/case_name.h"
+#include "dos/dosbox_run.h"
+#include "dos/typed_run.h"
+#include "hexfile.h"
+#include <rmkit/platform/sim/sim_pc.h>
+
+#ifdef RMKIT_DOS_TESTS_EMU
+#include <rmkit/platform/emu/com_run.h>
+#endif
+
+namespace rmkit::dostest {
+namespace {
+
+using rmkit::testing::PrintTo;
+
+std::string data_bytes() {
+    std::string bytes;
+    for (int i = 0; i < 420; ++i) bytes += static_cast<char>(i * 7);
+    return bytes;
+}
+
+struct Key {
+    const char* x_name;
+    KeyCode bios_key;
+};
+constexpr Key space{"space", KeyCode::of(0x39, ' ')};
+constexpr Key esc{"Escape", KeyCode::of(0x01, 0x1B)};
+
+struct HexfileCase {
+    const char* name;
+    const char* command_line;
+    std::vector<Key> keys;   // one after each screen
+    std::string first_line;
+};
+
+const HexfileCase hexfile_cases[] = {
+    {"two_screens_to_the_end", " DATA.BIN 10", {space, space},
+     "0000:0010  70 77 7E 85 8C 93 9A A1 - A8 AF B6 BD C4 CB D2 D9  pw~.............\r\n"},
+    {"esc_after_the_first_screen", " data.bin", {esc},
+     "0000:0000  00 07 0E 15 1C 23 2A 31 - 38 3F 46 4D 54 5B 62 69  .....#*18?FMT[bi\r\n"},
+};
+
+sim::SimConfig config_for(const HexfileCase& c) {
+    sim::SimConfig config;
+    config.command_line = c.command_line;
+    config.files = {files::DiskFile{"DATA.BIN", data_bytes()}};
+    return config;
+}
+
+std::vector<KeyCode> bios_keys(const HexfileCase& c) {
+    std::vector<KeyCode> keys;
+    for (const Key& key : c.keys) keys.push_back(key.bios_key);
+    return keys;
+}
+
+class DosHexfile : public ::testing::TestWithParam<HexfileCase> {
+protected:
+    void SetUp() override {
+        const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
+        if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    }
+};
+
+TEST_P(DosHexfile, ShowsTheFileAsTheEmulatorAndTheSimulatedPcDo) {
+    const HexfileCase& c = GetParam();
+    std::vector<std::string> typed;
+    for (const Key& key : c.keys) typed.push_back(key.x_name);
+    const TypedRun run = run_typed(TypedProgram{HEXFILE_COM, c.command_line, {{"DATA.BIN", data_bytes()}}},
+                                   typed);
+    ASSERT_EQ(run.problem, "");
+    EXPECT_TRUE(run.output.starts_with(c.first_line)) << run.output;
+    EXPECT_EQ(run.status, 0);
+
+    sim::SimPc pc(config_for(c));
+    for (const KeyCode key : bios_keys(c)) pc.type_when_waited(key);
+    const sim::RunResult source = sim::run_program(pc, hexfile_main);
+    EXPECT_EQ(pc.keys_left(), 0u) << "the case has more keys than screens";
+    EXPECT_EQ(run.output, pc.output());
+    EXPECT_EQ(run.status, source.exit_status);
+#ifdef RMKIT_DOS_TESTS_EMU
+    const emu::ComRun emulator = emu::run_com(HEXFILE_COM, config_for(c), bios_keys(c));
+    EXPECT_EQ(emulator.message, "");
+    EXPECT_EQ(emulator.out, run.output);
+    EXPECT_EQ(emu::exit_status_of(emulator), run.status);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DosHexfile, ::testing::ValuesIn(hexfile_cases), rmkit::testing::case_name);
+
+}  // namespace
+}  // namespace rmkit::dostest
