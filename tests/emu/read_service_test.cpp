@@ -1,5 +1,6 @@
 // DOS's read service on the runner: AX and the carry flag as DOS gives
-// them, for a count and for each way the read fails.
+// them, for a count and for each way the read fails; and how a failed
+// write is logged.
 #include <gtest/gtest.h>
 #include <stdint.h>
 
@@ -56,6 +57,20 @@ TEST_P(ComRunRead, AxAndTheCarryFlagAsDosGivesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Reads, ComRunRead, ::testing::ValuesIn(read_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A write to a handle that is not open: the log shows DOS's error, as for
+// a read, not the count the program asked for.
+TEST(ComRunWrite, AFailedWriteIsLoggedWithItsError) {
+    // mov ah,40h / mov bx,5 / mov cx,1 / mov dx,0100h / int 21h, then exit
+    // with AL: mov ah,4Ch / int 21h.
+    const std::vector<uint8_t> image = {0xB4, 0x40, 0xBB, 0x05, 0x00, 0xB9, 0x01, 0x00, 0xBA,
+                                        0x00, 0x01, 0xCD, 0x21, 0xB4, 0x4C, 0xCD, 0x21};
+    sim::SimPc pc;
+    const ComRun run = run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(run.exit_status, dos_error_invalid_handle);
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(sim::call_text(run.calls.front()), "handle_write 0005 0001 -> failed 0006");
+}
 
 }  // namespace
 }  // namespace rmkit::emu

@@ -35,7 +35,8 @@ std::string call_text(const sim::Call& call) {
         text += number;
     }
     if (op.result) {
-        const bool failed = call.op == sim::Op::handle_read && (call.result & sim::failed_bit);
+        const bool failed = (call.op == sim::Op::handle_read || call.op == sim::Op::handle_write) &&
+                            (call.result & sim::failed_bit);
         if (failed) text += " -> failed";
         snprintf(number, sizeof number, failed ? " %04X" : " -> %04X",
                  static_cast<unsigned>(failed ? call.result & ~sim::failed_bit : call.result));

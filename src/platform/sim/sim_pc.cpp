@@ -128,6 +128,7 @@ void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
     if (clock_.now_ns() - config_.start_ns > config_.run_limit_ns) stall();
     script_.deliver_due(clock_.now_ns(), keys_);
     entry_ = unlogged;
+    failure_.reset();
     if (!config_.record_calls) return;
     entry_ = calls_.size();
     calls_.push_back(Call{op, words});
@@ -146,7 +147,7 @@ auto SimPc::served(Serve serve, Shown shown) {
 }
 
 void SimPc::note(uint32_t result) {
-    if (entry_ != unlogged) calls_[entry_].result |= result;
+    if (entry_ != unlogged) calls_[entry_].result = failure_.value_or(result);
 }
 
 void SimPc::show(uint16_t handle, std::string_view bytes) {
@@ -188,9 +189,10 @@ void SimPc::serve_char_out(uint8_t character) {
 
 // Both reads are one call of the DOS service in the log, as the emulator,
 // which cannot tell which of them a program's code meant, logs it too: a
-// failure marks the call's result with failed_bit. The same for writes.
+// failed call's result is DOS's error code with failed_bit, whatever the
+// operation shows of a success. The same for writes.
 DosResult SimPc::marked(DosResult result) {
-    if (result.failed) note(failed_bit);
+    if (result.failed) failure_ = failed_bit | result.value;
     return result;
 }
 

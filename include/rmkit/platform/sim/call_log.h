@@ -30,10 +30,10 @@ struct Call {
     // The services' words are in services.def.
     std::array<uint16_t, 6> args{};
     // What operations.def has the log keep of the result (a key code, a
-    // byte, a count, a bool as 0/1, the command tail's length; for
-    // handle_read the count or the error code, with failed_bit set when the
-    // service failed); 0 for an operation that shows none, or that ended
-    // the run.
+    // byte, a count, a bool as 0/1, the command tail's length; for a
+    // handle_read or handle_write that failed, DOS's error code with
+    // failed_bit); 0 for an operation that shows none, or that ended the
+    // run.
     uint32_t result = 0;
     // For char_out, handle_write and the services that write to standard
     // output: where the bytes the call wrote start in the output transcript.

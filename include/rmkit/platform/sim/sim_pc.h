@@ -205,6 +205,7 @@ private:
     std::optional<uint8_t> exit_status_;
     bool stalled_ = false;
     size_t entry_ = unlogged;       // the current call's place in calls_
+    std::optional<uint32_t> failure_;   // what the current call logs if it failed
     uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began
     std::function<void()> on_wait_;
