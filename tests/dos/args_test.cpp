@@ -43,7 +43,7 @@ TEST_P(DosArgs, GetsTheTypedTailAndEndsWithItsWordCount) {
     drive.copy_program("ARGS.COM");
     const std::string command = "ARGS.COM" + line.after_name;
     const auto config = drive.write_config(commands_keeping_status(drive, command));
-    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive)};
     ASSERT_TRUE(dosbox.wait_for(args_limit)) << "DOSBox did not end";
     const std::string output = drive.read(out_file);
     EXPECT_EQ(output.substr(0, output.find('\n') + 1), "command line [" + line.tail + "]\r\n");

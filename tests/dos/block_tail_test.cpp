@@ -19,7 +19,7 @@ TEST(DosBlockTail, IsZeroAtEntryAfterAProgramLeftItDirty) {
     DosDrive drive;
     drive.copy_program("BLKTAIL.COM");
     const auto config = drive.write_config({"BLKTAIL.COM>FIRST.TXT", "BLKTAIL.COM>SECOND.TXT"});
-    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive)};
     ASSERT_TRUE(dosbox.wait_for(run_limit));
     const std::string first = drive.read("FIRST.TXT");
     const std::string second = drive.read("SECOND.TXT");

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -97,26 +95,6 @@ bool ChildProcess::wait_for(milliseconds limit) {
             return true;
         },
         limit, milliseconds{20});
-}
-
-std::optional<std::string> run_for_output(const std::vector<std::string>& argv,
-                                          const ChildOptions& options, milliseconds limit) {
-    char name[] = "/tmp/rmkit-dostest-output-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return std::nullopt;
-    close(fd);
-    ChildOptions capture = options;
-    capture.stdout_path = name;
-    std::optional<std::string> output;
-    {
-        ChildProcess child{argv, capture};
-        if (child.started() && child.wait_for(limit) && child.exit_code() == 0) {
-            std::ifstream file{name, std::ios::binary};
-            output = std::string{std::istreambuf_iterator<char>{file}, {}};
-        }
-    }
-    std::filesystem::remove(name);
-    return output;
 }
 
 }  // namespace rmkit::dostest

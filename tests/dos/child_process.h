@@ -1,4 +1,4 @@
-// Programs the DOS tests start (DOSBox, Xvfb, xdotool), each with a bounded
+// Programs the DOS tests start (DOSBox), each with a bounded
 // wait and killed on the way out if it is still running.
 #pragma once
 
@@ -24,8 +24,6 @@ struct ChildOptions {
     std::string stdout_path = "/dev/null";  // stderr goes to the same file
 };
 
-// Descriptors without FD_CLOEXEC are inherited by the child.
-
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
@@ -44,11 +42,6 @@ private:
     bool ended_ = false;
     int exit_code_ = -1;
 };
-
-// Runs a program to its end (at most `limit`) and gives what it wrote on
-// standard output, or nothing when it did not end in time or failed.
-std::optional<std::string> run_for_output(const std::vector<std::string>& argv,
-                                          const ChildOptions& options, milliseconds limit);
 
 // Waits, at most `limit`, until `ready()` holds, looking every `step`.
 template <typename Ready>

@@ -18,11 +18,10 @@ namespace {
 using rmkit::test_support::local_date_text;
 
 TEST(DosClock, ShowsTheHostsDateAndATimeUntilAKey) {
-    const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
-    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
     if (!std::filesystem::exists(dos_program_dir() / "CLOCK.COM")) GTEST_SKIP() << "no CLOCK.COM";
     const std::string date_before = local_date_text();
-    const TypedRun run = run_typed("CLOCK.COM", {"space"});
+    const TypedRun run = run_typed("CLOCK.COM", {KeyCode::of(0x39, ' ')});
     const std::string date_after = local_date_text();
     ASSERT_EQ(run.problem, "");
     EXPECT_EQ(run.status, 0);

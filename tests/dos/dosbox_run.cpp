@@ -74,10 +74,11 @@ void put_status_batch(const DosDrive& drive) {
     drive.put(status_batch, batch.str());
 }
 
+// `output` empty: the program's output stays on the screen.
 std::vector<std::string> run_keeping_status(const std::string& program, const std::string& output,
                                             const std::string& status) {
-    return {"SET EL=none", program + ">" + output, std::string{"CALL "} + status_batch,
-            "ECHO %EL%>" + status};
+    return {"SET EL=none", output.empty() ? program : program + ">" + output,
+            std::string{"CALL "} + status_batch, "ECHO %EL%>" + status};
 }
 
 }  // namespace
@@ -89,6 +90,12 @@ std::vector<std::string> commands_keeping_status(const DosDrive& drive,
     for (std::string& command : run_keeping_status(program, out_file, status_file))
         commands.push_back(std::move(command));
     return commands;
+}
+
+std::vector<std::string> commands_keeping_status_only(const DosDrive& drive, const std::string& program,
+                                                     const std::string& status) {
+    put_status_batch(drive);
+    return run_keeping_status(program, "", status);
 }
 
 std::vector<std::string> commands_keeping_statuses(const DosDrive& drive,
@@ -120,16 +127,10 @@ std::vector<std::string> dosbox_command(const std::filesystem::path& config) {
     return {"dosbox", "-conf", config.string(), "-noconsole"};
 }
 
-ChildOptions dosbox_options(const DosDrive& drive, const std::string& display) {
+ChildOptions dosbox_options(const DosDrive& drive) {
     ChildOptions options;
     options.stdout_path = (drive.folder().parent_path() / "dosbox.log").string();
-    options.environment = {{"SDL_AUDIODRIVER", "dummy"}};
-    if (display.empty()) {
-        options.environment.emplace_back("SDL_VIDEODRIVER", "dummy");
-    } else {
-        options.environment.emplace_back("SDL_VIDEODRIVER", "");
-        options.environment.emplace_back("DISPLAY", display);
-    }
+    options.environment = {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
     return options;
 }
 

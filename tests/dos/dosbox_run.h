@@ -50,6 +50,11 @@ inline constexpr char out_file[] = "OUT.TXT";
 inline constexpr char status_file[] = "STATUS.TXT";
 inline constexpr char started_file[] = "STARTED.TXT";
 
+// The same with the program's output left on the screen and its status in
+// `status`.
+std::vector<std::string> commands_keeping_status_only(const DosDrive& drive, const std::string& program,
+                                                     const std::string& status);
+
 // The commands that run each of `programs` in turn, the n-th (from 0) with
 // its output in numbered_file("OUT", n) and its status in
 // numbered_file("ST", n).
@@ -61,9 +66,9 @@ std::string numbered_file(const char* stem, size_t n);   // "OUT3.TXT"
 std::optional<int> read_status(const DosDrive& drive);
 std::optional<int> read_status(const DosDrive& drive, const std::string& file);
 
-// DOSBox with `config`, sound off; video through `display` or, when it is
-// empty, through SDL's dummy driver (no window at all).
+// DOSBox with `config`, sound off, video through SDL's dummy driver (no
+// window at all).
 std::vector<std::string> dosbox_command(const std::filesystem::path& config);
-ChildOptions dosbox_options(const DosDrive& drive, const std::string& display);
+ChildOptions dosbox_options(const DosDrive& drive);
 
 }  // namespace rmkit::dostest

@@ -33,7 +33,7 @@ TEST(DosFileCases, DosboxOnAMountedFolderGivesTheSimulatedPcsBytes) {
     put_drive(drive.folder());
     drive.copy_program(program);
     ChildProcess dosbox{dosbox_command(drive.write_config({std::string{program} + ">" + out_file})),
-                        dosbox_options(drive, "")};
+                        dosbox_options(drive)};
     ASSERT_TRUE(dosbox.wait_for(file_cases_limit)) << "DOSBox did not end";
     const SimFileRun sim = sim_file_cases();
     EXPECT_EQ(drive.read(out_file), sim.output);

@@ -1,5 +1,5 @@
-// HEXFILE.COM in DOSBox as a person uses it: a file on the mounted folder,
-// keys typed into DOSBox's window. The output and exit status must be the
+// HEXFILE.COM in DOSBox: a file on the mounted folder, keys typed when it
+// waits. The output and exit status must be the
 // emulator's run of the same .COM, and the source's on the simulated PC,
 // with the same file and keys.
 #include <gtest/gtest.h>
@@ -29,17 +29,13 @@ std::string data_bytes() {
     return bytes;
 }
 
-struct Key {
-    const char* x_name;
-    KeyCode bios_key;
-};
-constexpr Key space{"space", KeyCode::of(0x39, ' ')};
-constexpr Key esc{"Escape", KeyCode::of(0x01, 0x1B)};
+constexpr KeyCode space = KeyCode::of(0x39, ' ');
+constexpr KeyCode esc = KeyCode::of(0x01, 0x1B);
 
 struct HexfileCase {
     const char* name;
     const char* command_line;
-    std::vector<Key> keys;   // one after each screen
+    std::vector<KeyCode> keys;   // one after each screen
     std::string first_line;
 };
 
@@ -57,38 +53,29 @@ sim::SimConfig config_for(const HexfileCase& c) {
     return config;
 }
 
-std::vector<KeyCode> bios_keys(const HexfileCase& c) {
-    std::vector<KeyCode> keys;
-    for (const Key& key : c.keys) keys.push_back(key.bios_key);
-    return keys;
-}
-
 class DosHexfile : public ::testing::TestWithParam<HexfileCase> {
 protected:
     void SetUp() override {
-        const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
-        if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+        if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
     }
 };
 
 TEST_P(DosHexfile, ShowsTheFileAsTheEmulatorAndTheSimulatedPcDo) {
     const HexfileCase& c = GetParam();
-    std::vector<std::string> typed;
-    for (const Key& key : c.keys) typed.push_back(key.x_name);
     const TypedRun run = run_typed(TypedProgram{HEXFILE_COM, c.command_line, {{"DATA.BIN", data_bytes()}}},
-                                   typed);
+                                   c.keys);
     ASSERT_EQ(run.problem, "");
     EXPECT_TRUE(run.output.starts_with(c.first_line)) << run.output;
     EXPECT_EQ(run.status, 0);
 
     sim::SimPc pc(config_for(c));
-    for (const KeyCode key : bios_keys(c)) pc.type_when_waited(key);
+    for (const KeyCode key : c.keys) pc.type_when_waited(key);
     const sim::RunResult source = sim::run_program(pc, hexfile_main);
     EXPECT_EQ(pc.keys_left(), 0u) << "the case has more keys than screens";
     EXPECT_EQ(run.output, pc.output());
     EXPECT_EQ(run.status, source.exit_status);
 #ifdef RMKIT_DOS_TESTS_EMU
-    const emu::ComRun emulator = emu::run_com(HEXFILE_COM, config_for(c), bios_keys(c));
+    const emu::ComRun emulator = emu::run_com(HEXFILE_COM, config_for(c), c.keys);
     EXPECT_EQ(emulator.message, "");
     EXPECT_EQ(emulator.out, run.output);
     EXPECT_EQ(emu::exit_status_of(emulator), run.status);

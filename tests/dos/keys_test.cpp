@@ -12,12 +12,13 @@ namespace rmkit::dostest {
 namespace {
 
 TEST(DosKeys, BiosKeyCodesWithEnhancedOnlyKeysDropped) {
-    const auto missing = missing_programs({"dosbox", "Xvfb", "xdotool"});
-    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
     if (!std::filesystem::exists(dos_program_dir() / "KEYS.COM")) GTEST_SKIP() << "no KEYS.COM";
     // F11 is reported only by the enhanced keyboard functions, so it never
-    // arrives; the gray Up key comes with character code 00h.
-    const TypedRun run = run_typed("KEYS.COM", {"a", "F1", "F11", "Up", "Escape"});
+    // arrives; the gray Up key (48E0h in the buffer) comes with character
+    // code 00h.
+    const TypedRun run = run_typed("KEYS.COM", {KeyCode::of(0x1E, 'a'), KeyCode::of(0x3B, 0), KeyCode::of(0x85, 0),
+                                                KeyCode::of(0x48, 0xE0), KeyCode::of(0x01, 0x1B)});
     ASSERT_EQ(run.problem, "");
     EXPECT_EQ(run.output,
               "Press keys; Esc ends.\r\n"

@@ -45,7 +45,7 @@ TEST_P(DosRuntime, OutputAndStatus) {
     drive.put(input_file, std::string(1, expected.letter));
     const auto config =
         drive.write_config(commands_keeping_status(drive, program + "<" + input_file));
-    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive)};
     ASSERT_TRUE(dosbox.wait_for(runtime_limit)) << "DOSBox did not end";
     EXPECT_EQ(drive.read(out_file), expected.output);
     EXPECT_EQ(read_status(drive), expected.status);
@@ -90,7 +90,7 @@ TEST(DosRuntimeFaults, EachEndsWithItsMessageAndLeavesTheVectors) {
         runs.push_back("VECTOR");
     }
     const auto config = drive.write_config(commands_keeping_statuses(drive, runs));
-    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+    ChildProcess dosbox{dosbox_command(config), dosbox_options(drive)};
     ASSERT_TRUE(dosbox.wait_for(runtime_limit)) << "DOSBox did not end";
 
     const std::string vector_before = drive.read(numbered_file("OUT", 0));

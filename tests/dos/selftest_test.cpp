@@ -48,7 +48,7 @@ protected:
         drive.put(input_file, conformance_input);
         const auto config =
             drive.write_config({std::string{"SELFTEST.COM<"} + input_file + ">" + out_file});
-        ChildProcess dosbox{dosbox_command(config), dosbox_options(drive, "")};
+        ChildProcess dosbox{dosbox_command(config), dosbox_options(drive)};
         ended_ = dosbox.wait_for(selftest_limit);
         output_ = drive.read(out_file);
         lines_ = lines_of(output_);

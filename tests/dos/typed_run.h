@@ -1,7 +1,8 @@
-// A DOS program run in DOSBox as a person uses it: DOSBox's window on a
-// virtual X display, keys typed into it one by one with pauses between them,
-// standard output redirected to a file and the exit status read back
-// through ERRORLEVEL.
+// A DOS program run in DOSBox with keys typed at it: KEYFEED.COM, resident
+// before it, stores each key in the BIOS keyboard buffer when the program
+// waits for one, so no key arrives while the program is busy and none is
+// dropped or repeated, however slow the machine. Standard output is
+// redirected to a file and the exit status read back through ERRORLEVEL.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <rmkit/platform/port.h>
 
 namespace rmkit::dostest {
 
@@ -26,11 +29,13 @@ struct TypedProgram {
     std::vector<std::pair<std::string, std::string>> files;   // name, bytes
 };
 
-// Runs `program` and types `keys`, X key names such as "space", "q",
-// "Escape", "F1".
-TypedRun run_typed(const TypedProgram& program, const std::vector<std::string>& keys);
+// The most keys one run types.
+inline constexpr size_t max_typed_keys = 64;
+
+// Runs `program` and types `keys`, BIOS key codes, one each time it waits.
+TypedRun run_typed(const TypedProgram& program, const std::vector<KeyCode>& keys);
 
 // The same for a .COM from dos_program_dir(), started with no arguments.
-TypedRun run_typed(const std::string& program, const std::vector<std::string>& keys);
+TypedRun run_typed(const std::string& program, const std::vector<KeyCode>& keys);
 
 }  // namespace rmkit::dostest

@@ -51,10 +51,10 @@ std::string without_time(const std::string& output) {
 }
 
 TEST(TemplateDos, RunsInDosboxAsOnTheSimulatedPc) {
-    const auto missing = dostest::missing_programs({"dosbox", "Xvfb", "xdotool"});
-    if (!missing.empty()) GTEST_SKIP() << missing.front() << " is not installed";
+    if (!dostest::missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
     const dostest::TypedRun run =
-        dostest::run_typed({RMKIT_TEMPLATE_COM, " alpha beta<IN.TXT", {{"IN.TXT", number_line}}}, {"space"});
+        dostest::run_typed({RMKIT_TEMPLATE_COM, " alpha beta<IN.TXT", {{"IN.TXT", number_line}}},
+                           {KeyCode::of(0x39, ' ')});
     ASSERT_EQ(run.problem, "");
     EXPECT_TRUE(std::regex_search(run.output, time_shown)) << run.output;
 
