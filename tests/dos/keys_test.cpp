@@ -1,5 +1,6 @@
 // KEYS.COM in DOSBox: the key codes the real BIOS keyboard service hands
-// DosPort::key_read, and the start-up code's status 0 when a program returns.
+// DosPort::key_read, and the start-up code's status 0 when a program
+// returns; and keys typed at a program that waits through DOS.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,18 @@ TEST(DosKeys, BiosKeyCodesWithEnhancedOnlyKeysDropped) {
               "key 3B00  scan 3B  char 00\r\n"
               "key 4800  scan 48  char 00\r\n"
               "key 011B  scan 01  char 1B\r\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+// Keys typed at a program that is busy before each wait and drains the
+// keyboard first, then waits through DOS: each key reaches it once, in
+// order, whatever the machine's speed.
+TEST(DosKeys, ReachAProgramBusyBeforeEachWaitThatWaitsThroughDos) {
+    if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
+    const TypedRun run = run_typed("WAITS.COM", {KeyCode::of(0x1E, 'a'), KeyCode::of(0x30, 'b'),
+                                                 KeyCode::of(0x2E, 'c'), KeyCode::of(0x20, 'd')});
+    ASSERT_EQ(run.problem, "");
+    EXPECT_EQ(run.output, "abcd");
     EXPECT_EQ(run.status, 0);
 }
 

@@ -2,15 +2,15 @@
 # codes, one little-endian word each, at most 64) into the BIOS keyboard
 # buffer one at a time, when the program run after it waits for a key: on
 # a read of the keyboard (INT 16h 00h, 10h) that finds the buffer empty, or
-# after its second look in a row (01h, 11h) that finds it empty, which is
-# answered empty, so that a program that drains the buffer before it waits
-# keeps the key. DOS's console
-# input reads through INT 16h too. A key the BIOS drops (the basic read
-# drops those only enhanced keyboards have) counts as typed, and a read
-# then waits for the next one. Keys are stored with INT 16h 05h, the BIOS's
-# own way, so they reach the program as typed keys do, with no timing
-# between the two. Exits with status 1, staying nowhere, when KEYS.BIN
-# cannot be read.
+# after its second look in a row that finds it empty (INT 16h 01h, 11h;
+# INT 21h 0Bh and 06h with DL FFh, which DOSBox answers from the buffer
+# without INT 16h), which is answered empty, so that a program that drains
+# the buffer before it waits keeps the key. DOS's console reads go through
+# INT 16h. A key the BIOS drops (the basic read drops those only enhanced
+# keyboards have) counts as typed, and a read then waits for the next one.
+# Keys are stored with INT 16h 05h, the BIOS's own way, so they reach the
+# program as typed keys do, with no timing between the two. Exits with
+# status 1, staying nowhere, when KEYS.BIN cannot be read.
 
     .code16
     .globl _start
@@ -18,6 +18,8 @@ _start:
     jmp     install
 
 old_keyboard:
+    .word   0, 0
+old_dos:
     .word   0, 0
 next_key:
     .word   keys
@@ -41,18 +43,42 @@ chain:
 look:
     call    buffer_empty
     jnz     1f
-    incb    %cs:empty_looks
-    cmpb    $2, %cs:empty_looks
-    jb      chain
-    call    type_next
-    # Answered as the look found it: ZF set in the flags it returns with.
+    call    empty_look
+    jnc     chain
+    jmp     answer_empty
+1:  movb    $0, %cs:empty_looks
+    jmp     chain
+
+dos:
+    cmpb    $0x0B, %ah
+    je      dos_look
+    cmpb    $0x06, %ah
+    jne     dos_chain
+    cmpb    $0xFF, %dl
+    je      dos_look
+dos_chain:
+    ljmp    *%cs:old_dos
+
+dos_look:
+    pushw   %ax
+    movb    $0x01, %ah
+    call    buffer_empty
+    popw    %ax
+    jnz     1f
+    call    empty_look
+    jnc     dos_chain
+    movb    $0, %al
+    jmp     answer_empty
+1:  movb    $0, %cs:empty_looks
+    jmp     dos_chain
+
+# A look answered as it found the buffer: ZF set in the flags it returns with.
+answer_empty:
     pushw   %bp
     movw    %sp, %bp
     orw     $0x0040, 6(%bp)
     popw    %bp
     iret
-1:  movb    $0, %cs:empty_looks
-    jmp     chain
 
 read:
     call    buffer_empty
@@ -71,6 +97,18 @@ buffer_empty:
     pushf
     lcall   *%cs:old_keyboard
     popw    %ax
+    ret
+
+# Counts an empty look; at the second in a row, types the next key and
+# sets CF: the look is then answered empty by the handler itself.
+empty_look:
+    incb    %cs:empty_looks
+    cmpb    $2, %cs:empty_looks
+    jb      1f
+    call    type_next
+    stc
+    ret
+1:  clc
     ret
 
 # Stores the next key; CF set when none is left.
@@ -120,6 +158,13 @@ install:
     movw    %es, old_keyboard + 2
     movw    $0x2516, %ax
     movw    $keyboard, %dx
+    int     $0x21
+    movw    $0x3521, %ax
+    int     $0x21
+    movw    %bx, old_dos
+    movw    %es, old_dos + 2
+    movw    $0x2521, %ax
+    movw    $dos, %dx
     int     $0x21
     # Resident: the prefix, the handler and the keys, in paragraphs.
     movw    $0x3100, %ax
