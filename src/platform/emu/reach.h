@@ -54,8 +54,9 @@ constexpr Reach reach_of(sim::Op op) {
     case Op::command_tail:
     case Op::io_pause:
         return Reach::unseen;
+    default:   // the services beyond the list, served in services/ themselves
+        return Reach::not_listed;
     }
-    return Reach::not_listed;
 }
 
 #define RMKIT_PLATFORM_OP(name, ...)                                \

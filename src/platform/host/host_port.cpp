@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include <rmkit/data/data_block.h>
 #include <rmkit/platform/hosted/data_segment.h>
 #include <rmkit/platform/operation_expansion.h>
 
@@ -28,16 +27,14 @@ bool is_terminal(Os& os, int fd) {
 
 HostPort::HostPort(Os& os, bool needs_keyboard, devices::Clock& clock, hosted::InputText input,
                    std::string drive_c)
-    : os_(os),
+    : MachinePort(clock, hosted::default_data_segment),
+      os_(os),
       output_is_terminal_(is_terminal(os, STDOUT_FILENO)),
       output_(os, STDOUT_FILENO,
               output_is_terminal_ ? OutputBuffer::FewInline::no : OutputBuffer::FewInline::yes),
       stdin_(os, STDIN_FILENO, StdinReader::source_of(os, STDIN_FILENO), input),
       modes_(os),
-      hardware_(clock),
       drive_c_(std::move(drive_c)) {
-    hardware_.memory().map_live(hosted::default_data_segment,
-                                reinterpret_cast<uint8_t*>(&data_block), sizeof(data_block));
     // A reader that leaves shows up as EPIPE on the write, a file grown to
     // its size limit as EFBIG, not as signals that end the program.
     os_.signal(SIGPIPE, SIG_IGN);
@@ -230,7 +227,7 @@ KeyCode HostPort::key_read() {
 
 void HostPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     // Another page's cursor is only kept: the terminal shows page 0 alone.
-    if (hardware_.set_hidden_cursor(page, row, column)) return;
+    if (machine().set_hidden_cursor(page, row, column)) return;
     check_drawing(screen_->set_cursor(row, column));
 }
 
@@ -238,20 +235,8 @@ void HostPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow windo
     check_drawing(screen_->window_blank(lines, attribute, window));
 }
 
-uint8_t HostPort::bda_byte(uint16_t offset) { return hardware_.bda_byte(screen_->page(), offset); }
-
-uint32_t HostPort::bda_dword(uint16_t offset) {
-    return hardware_.bda_dword(screen_->page(), offset);
-}
-
-uint8_t HostPort::port_in(uint16_t port) { return hardware_.port_in(port); }
-void HostPort::port_out(uint16_t port, uint8_t value) { hardware_.port_out(port, value); }
-void HostPort::interrupts_off() { hardware_.interrupts_off(); }
-void HostPort::interrupts_on() { hardware_.interrupts_on(); }
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
-uint8_t HostPort::mem_byte(SegAddr at) { return hardware_.memory().read(at); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
-uint16_t HostPort::data_segment() { return hosted::default_data_segment; }
 
 CommandTail HostPort::command_tail() { return tail_; }
 
@@ -267,8 +252,6 @@ void HostPort::output_commit(uint16_t used) {
     output_.commit(used);
     if (output_is_terminal_) screen_->track(output_.last(used), used);
 }
-
-const uint8_t* HostPort::memory_span(SegAddr at, uint16_t count) { return hardware_.memory().span(at, count); }
 
 #define RMKIT_PLATFORM_OP(name, ...) RMKIT_CHECK_SERVED(HostPort, name);
 #include <rmkit/platform/operations.def>

@@ -10,10 +10,10 @@
 #include <string>
 
 #include <rmkit/platform/devices/clock.h>
-#include <rmkit/platform/devices/pc_machine.h>
 #include <rmkit/platform/files/dos_files.h>
 #include <rmkit/platform/files/host_folder.h>
 #include <rmkit/platform/host/exit_status.h>
+#include <rmkit/platform/hosted/machine_port.h>
 #include "platform/host/host_clock.h"
 #include "platform/host/processor.h"
 #include "platform/host/keyboard.h"
@@ -28,7 +28,9 @@ namespace rmkit::host {
 
 inline constexpr const char* keyboard_terminal = "/dev/tty";
 
-class HostPort final : public PlatformPort {
+// The machine's operations are the machine model's (MachinePort), on the
+// host's clock, with the terminal's page on view.
+class HostPort final : public hosted::MachinePort {
 public:
     // When the last look found no key either, key_ready waits this long for
     // one before answering no, so a program asking in a loop sleeps instead
@@ -66,16 +68,8 @@ public:
     KeyCode key_read() override;
     void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
     void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;
-    uint8_t bda_byte(uint16_t offset) override;
-    uint32_t bda_dword(uint16_t offset) override;
-    uint8_t port_in(uint16_t port) override;
-    void port_out(uint16_t port, uint8_t value) override;
-    void interrupts_off() override;
-    void interrupts_on() override;
     void io_pause() override;
-    uint8_t mem_byte(SegAddr at) override;
     uint16_t flags_word() override;
-    uint16_t data_segment() override;
     CommandTail command_tail() override;
     DosResult handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) override;
     FileResult<FileHandle> handle_create(const char* path, uint8_t attributes) override;
@@ -90,13 +84,10 @@ public:
     FileStatus find_next(FindData& found) override;
     OutputByte* output_room(uint16_t count) override;
     void output_commit(uint16_t used) override;
-    const uint8_t* memory_span(SegAddr at, uint16_t count) override;
-
-    // The real-mode memory behind mem_byte, for programs that lay out memory
-    // before they run (the dump benchmarks fill a segment this way).
-    devices::RealModeMemory& memory() { return hardware_.memory(); }
 
 private:
+    const devices::TextScreen& shown_page() const override { return screen_->page(); }
+
     // Inline: the memory dump makes dozens of these writes a line. Every
     // other case (the terminal to follow, a full buffer, a failure) is left
     // to a call of its own, so that this path saves no registers.
@@ -137,7 +128,6 @@ private:
     std::optional<TerminalScreen> screen_;
     std::optional<Keyboard> keyboard_;
     bool found_none_ = false;   // the last key_ready answered no, and no key_read came since
-    devices::PcMachine hardware_;
     CommandTail tail_ = command_tail_of(nullptr, 0);
     std::string drive_c_;
     std::optional<files::HostFolder> folder_;

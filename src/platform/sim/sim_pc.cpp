@@ -31,9 +31,9 @@ std::unique_ptr<files::Store> drive_of(const SimConfig& config, devices::Clock& 
 SimPc::~SimPc() { platform_remove(*this); }
 
 SimPc::SimPc(const SimConfig& config)
-    : config_(config),
-      clock_(config.start_ns),
-      machine_(clock_),
+    : detail::SimClock(config.start_ns),
+      MachinePort(clock_, config.data_segment),
+      config_(config),
       screen_(config.screen_rows),
       flags_(config.flags),
       drive_(drive_of(config, clock_)),
@@ -42,8 +42,6 @@ SimPc::SimPc(const SimConfig& config)
     if (config.command_line.size() > command_tail_max)
         throw std::invalid_argument("a command line of more than 126 bytes, which DOS never passes");
     data_block_reset();
-    machine_.memory().map_live(config.data_segment, reinterpret_cast<uint8_t*>(&data_block),
-                               sizeof(DataBlock));
 }
 
 void SimPc::type_at(uint64_t virtual_ns, KeyCode key) { script_.type_at(virtual_ns, key); }
@@ -163,11 +161,19 @@ void SimPc::stall() {
 }
 
 // Each operation is logged before it is served, so a call that ends the
-// run stays in the log, with result 0.
+// run stays in the log, with result 0. The machine serves the operations
+// MachinePort has; serve_<name> the others. (`pc` is generic, so that only
+// the branch taken needs its function.)
 #define RMKIT_SIM_OPERATION(name, logged, result_type, parameters, arguments, cost, words, shown) \
     result_type SimPc::name parameters {                                                         \
         begin(Op::logged, config_.costs.cost, {RMKIT_UNPAREN words});                            \
-        return served([&] { return serve_##name arguments; },                                    \
+        const auto serve = [&](auto& pc) {                                                       \
+            if constexpr (serves_operation(&MachinePort::name))                                  \
+                return pc.MachinePort::name arguments;                                           \
+            else                                                                                 \
+                return pc.serve_##name arguments;                                                \
+        };                                                                                       \
+        return served([&] { return serve(*this); },                                              \
                       [&]([[maybe_unused]] const auto& result) {                                 \
                           return uint32_t{RMKIT_UNPAREN shown};                                  \
                       });                                                                        \
@@ -288,20 +294,12 @@ KeyCode SimPc::wait_for_key() {
 }
 
 void SimPc::serve_cursor_set(uint8_t page, uint8_t row, uint8_t column) {
-    if (!machine_.set_hidden_cursor(page, row, column)) screen_.set_cursor(row, column);
+    if (!machine().set_hidden_cursor(page, row, column)) screen_.set_cursor(row, column);
 }
 
 void SimPc::serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     screen_.window_blank(lines, attribute, window);
 }
-
-uint8_t SimPc::serve_bda_byte(uint16_t offset) { return machine_.bda_byte(screen_, offset); }
-uint32_t SimPc::serve_bda_dword(uint16_t offset) { return machine_.bda_dword(screen_, offset); }
-uint8_t SimPc::serve_port_in(uint16_t port) { return machine_.port_in(port); }
-void SimPc::serve_port_out(uint16_t port, uint8_t value) { machine_.port_out(port, value); }
-void SimPc::serve_interrupts_off() { machine_.interrupts_off(); }
-void SimPc::serve_interrupts_on() { machine_.interrupts_on(); }
-uint8_t SimPc::serve_mem_byte(SegAddr at) { return machine_.memory().read(at); }
 
 CommandTail SimPc::serve_command_tail() {
     const std::string& line = config_.command_line;

@@ -19,6 +19,7 @@
 #include <rmkit/platform/devices/virtual_clock.h>
 #include <rmkit/platform/files/dos_files.h>
 #include <rmkit/platform/files/memory_disk.h>
+#include <rmkit/platform/hosted/machine_port.h>
 #include <rmkit/platform/port.h>
 #include <rmkit/platform/sim/call_log.h>
 #include <rmkit/platform/sim/key_script.h>
@@ -27,7 +28,18 @@
 
 namespace rmkit::sim {
 
-class SimPc final : public PlatformPort {
+namespace detail {
+// The simulated PC's clock, in a base listed before the machine's so that
+// it is made before the devices that keep time by it.
+struct SimClock {
+    explicit SimClock(uint64_t start_ns) : clock_(start_ns) {}
+    devices::VirtualClock clock_;
+};
+}  // namespace detail
+
+// The machine's operations are the machine model's (MachinePort), each
+// charged and logged here as every other.
+class SimPc final : private detail::SimClock, public hosted::MachinePort {
 public:
     // A freshly started machine: the data block is put back to its initial
     // content and mapped live at (config.data_segment, 0). A command line
@@ -81,11 +93,10 @@ public:
     // --- Devices ---
     uint64_t now_ns() { return clock_.now_ns(); }
     devices::VirtualClock& clock() { return clock_; }
-    devices::RealModeMemory& memory() { return machine_.memory(); }
     devices::KeyQueue& keys() { return keys_; }
-    devices::CmosClock& cmos() { return machine_.cmos(); }
-    devices::SystemControlPortB& port_b() { return machine_.port_b(); }
-    devices::BiosTimer& timer() { return machine_.timer(); }
+    devices::CmosClock& cmos() { return machine().cmos(); }
+    devices::SystemControlPortB& port_b() { return machine().port_b(); }
+    devices::BiosTimer& timer() { return machine().timer(); }
     const devices::TextScreen& screen() const { return screen_; }
     // The page as video memory writes it.
     devices::TextScreen& screen() { return screen_; }
@@ -118,9 +129,14 @@ public:
 #define RMKIT_PLATFORM_ENDING_OP(name, result, parameters, ...) \
     [[noreturn]] result name parameters override;
 #include <rmkit/platform/operations.def>
+    // Every byte is a mem_byte call of its own, charged and logged.
+    const uint8_t* memory_span(SegAddr, uint16_t) override { return nullptr; }
 
 private:
-    // What each operation does, once charged and logged.
+    const devices::TextScreen& shown_page() const override { return screen_; }
+
+    // What each operation the machine does not serve does, once charged and
+    // logged.
     void serve_char_out(uint8_t character);
     uint16_t serve_handle_read(uint16_t handle, void* storage, uint16_t count) {
         return read_input(handle, storage, count).value;
@@ -134,16 +150,8 @@ private:
     KeyCode serve_key_read();
     void serve_cursor_set(uint8_t page, uint8_t row, uint8_t column);
     void serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
-    uint8_t serve_bda_byte(uint16_t offset);
-    uint32_t serve_bda_dword(uint16_t offset);
-    uint8_t serve_port_in(uint16_t port);
-    void serve_port_out(uint16_t port, uint8_t value);
-    void serve_interrupts_off();
-    void serve_interrupts_on();
     void serve_io_pause() {}   // its cost is all it does
-    uint8_t serve_mem_byte(SegAddr at);
     uint16_t serve_flags_word() { return flags_; }
-    uint16_t serve_data_segment() { return config_.data_segment; }
     CommandTail serve_command_tail();
     DosResult serve_handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) {
         return write_output(handle, bytes, count);
@@ -187,8 +195,6 @@ private:
     static constexpr size_t unlogged = SIZE_MAX;
 
     SimConfig config_;
-    devices::VirtualClock clock_;
-    devices::PcMachine machine_;
     devices::KeyQueue keys_;
     devices::TextScreen screen_;
     KeyScript script_;
