@@ -5,6 +5,7 @@
 #include <string>
 
 #include <rmkit/data/data_block.h>
+#include <rmkit/platform/sim/call_text.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
@@ -239,6 +240,47 @@ TEST_F(SimPcConfigTest, ConfigurationSetsSegmentFlagsAndScreen) {
     EXPECT_EQ(pc.flags_word(), 0x0002);
     EXPECT_EQ(pc.screen().rows(), 50);
 }
+
+// A call that fails is marked failed with DOS's error, in one form for every
+// service; a result whose high bits happen to be set is a result.
+struct LoggedCase {
+    const char* name;
+    void (*call)(SimPc& pc);
+    const char* text;
+};
+
+const LoggedCase logged_cases[] = {
+    {"open_missing", [](SimPc& pc) { pc.handle_open("NONE.TXT", 0); }, "handle_open 0000 -> failed 0002"},
+    {"open", [](SimPc& pc) { pc.handle_open("LATE.TXT", 0); }, "handle_open 0000 -> 0005"},
+    {"date_late_in_the_century",
+     [](SimPc& pc) { pc.handle_date(pc.handle_open("LATE.TXT", 0).value); }, "handle_date 0005 -> F0C64800"},
+    {"date_of_a_closed_handle", [](SimPc& pc) { pc.handle_date(7); }, "handle_date 0007 -> failed 0006"},
+    {"seek_far", [](SimPc& pc) { pc.handle_seek(pc.handle_open("LATE.TXT", 0).value, 0x12345, SeekFrom::start); },
+     "handle_seek 0005 0001 2345 0000 -> 12345"},
+    {"close_unopened", [](SimPc& pc) { pc.handle_close(9); }, "handle_close 0009 -> failed 0006"},
+    {"delete_missing", [](SimPc& pc) { pc.path_delete("NONE.TXT"); }, "path_delete -> failed 0002"},
+    {"read_closed",
+     [](SimPc& pc) {
+         char byte;
+         pc.handle_read_checked(7, &byte, 1);
+     },
+     "handle_read 0007 0001 -> failed 0006"},
+    {"write_closed", [](SimPc& pc) { pc.handle_write(7, "x", 1); }, "handle_write 0007 0001 -> failed 0006"},
+};
+
+class SimPcLogTest : public ::testing::TestWithParam<LoggedCase> {};
+
+TEST_P(SimPcLogTest, AFailedCallIsMarkedOneWay) {
+    SimConfig config;
+    config.files = {{"LATE.TXT", "late", 0, DosStamp::of(2100, 6, 6, 9, 0, 0)}};
+    SimPc pc(config);
+    GetParam().call(pc);
+    const std::string text = call_text(pc.calls().back());
+    EXPECT_EQ(text, GetParam().text);
+    EXPECT_EQ(pc.calls().back().failed, text.find("failed") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SimPcLogTest, ::testing::ValuesIn(logged_cases), rmkit::testing::case_name);
 
 }  // namespace
 }  // namespace rmkit::sim::testing

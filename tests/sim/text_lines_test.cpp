@@ -130,9 +130,9 @@ TEST_P(TextLinesFailure, TheErrorAfterTheLinesBeforeIt) {
     EXPECT_EQ(reader.error, dos_error_access_denied);
     const std::vector<Call> reads = calls_of(Op::handle_read);
     ASSERT_FALSE(reads.empty());
-    EXPECT_EQ(reads.back().result, failed_bit | dos_error_access_denied);
-    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
-                            [](const Call& read) { return (read.result & failed_bit) != 0; }),
+    EXPECT_TRUE(reads.back().failed);
+    EXPECT_EQ(reads.back().result, dos_error_access_denied);
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(), [](const Call& read) { return read.failed; }),
               1)
         << "read again after the failure";
 }

@@ -18,8 +18,6 @@ struct FileResult {
 
     constexpr bool ok() const { return error == dos_ok; }
     static constexpr FileResult failed(uint16_t code) { return FileResult{T{}, code}; }
-    // As the call log keeps it: the error with the top bit set, or the value.
-    constexpr uint32_t logged() const;
 };
 
 // What a DOS service that gives nothing else gives: its error, or none.
@@ -74,17 +72,6 @@ struct DosStamp {
     constexpr uint8_t seconds() const { return static_cast<uint8_t>((time & 0x1F) * 2); }
     constexpr bool operator==(const DosStamp&) const = default;
 };
-
-template <typename T>
-constexpr uint32_t FileResult<T>::logged() const {
-    constexpr uint32_t failure = 0x80000000;
-    if (error != dos_ok) return failure | error;
-    if constexpr (__is_same(T, DosStamp)) {
-        return uint32_t{value.date} << 16 | value.time;
-    } else {
-        return value;
-    }
-}
 
 // The disk transfer area as fn 4Eh and 4Fh fill it. DOS keeps the search's
 // own state in the first 21 bytes; the next search call takes it from there,

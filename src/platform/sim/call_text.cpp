@@ -34,12 +34,9 @@ std::string call_text(const sim::Call& call) {
         snprintf(number, sizeof number, " %04X", call.args[static_cast<size_t>(i)]);
         text += number;
     }
-    if (op.result) {
-        const bool failed = (call.op == sim::Op::handle_read || call.op == sim::Op::handle_write) &&
-                            (call.result & sim::failed_bit);
-        if (failed) text += " -> failed";
-        snprintf(number, sizeof number, failed ? " %04X" : " -> %04X",
-                 static_cast<unsigned>(failed ? call.result & ~sim::failed_bit : call.result));
+    if (op.result || call.failed) {
+        snprintf(number, sizeof number, call.failed ? " -> failed %04X" : " -> %04X",
+                 static_cast<unsigned>(call.result));
         text += number;
     }
     return text;

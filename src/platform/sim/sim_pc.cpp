@@ -100,6 +100,11 @@ void SimPc::log_service(std::array<uint16_t, 6> words, uint32_t result) {
     calls_[entry_].result = result;
 }
 
+void SimPc::log_service_failure(std::array<uint16_t, 6> words, uint16_t error) {
+    log_service(words, error);
+    if (entry_ != unlogged) calls_[entry_].failed = true;
+}
+
 void SimPc::log_output_service(std::string_view bytes) {
     if (entry_ != unlogged) calls_[entry_].args = {static_cast<uint16_t>(bytes.size())};
     show(stdout_handle, bytes);
@@ -132,6 +137,26 @@ void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
     calls_.push_back(Call{op, words});
 }
 
+namespace {
+
+// DOS's error where a file service's result says it failed; none for a
+// result that cannot say so.
+template <typename T>
+std::optional<uint16_t> failure_of(const FileResult<T>& result) {
+    if (result.ok()) return std::nullopt;
+    return result.error;
+}
+std::optional<uint16_t> failure_of(const FileStatus& result) {
+    if (result.ok()) return std::nullopt;
+    return result.error;
+}
+template <typename T>
+std::optional<uint16_t> failure_of(const T&) {
+    return std::nullopt;
+}
+
+}  // namespace
+
 template <typename Serve, typename Shown>
 auto SimPc::served(Serve serve, Shown shown) {
     if constexpr (std::is_void_v<decltype(serve())>) {
@@ -139,13 +164,16 @@ auto SimPc::served(Serve serve, Shown shown) {
         note(shown(nullptr));
     } else {
         auto result = serve();
+        if (const std::optional<uint16_t> error = failure_of(result)) failure_ = *error;
         note(shown(result));
         return result;
     }
 }
 
 void SimPc::note(uint32_t result) {
-    if (entry_ != unlogged) calls_[entry_].result = failure_.value_or(result);
+    if (entry_ == unlogged) return;
+    calls_[entry_].result = failure_ ? uint32_t{*failure_} : result;
+    calls_[entry_].failed = failure_.has_value();
 }
 
 void SimPc::show(uint16_t handle, std::string_view bytes) {
@@ -195,10 +223,10 @@ void SimPc::serve_char_out(uint8_t character) {
 
 // Both reads are one call of the DOS service in the log, as the emulator,
 // which cannot tell which of them a program's code meant, logs it too: a
-// failed call's result is DOS's error code with failed_bit, whatever the
-// operation shows of a success. The same for writes.
+// failed call is marked so with DOS's error code, whatever the operation
+// shows of a success. The same for writes.
 DosResult SimPc::marked(DosResult result) {
-    if (result.failed) failure_ = failed_bit | result.value;
+    if (result.failed) failure_ = result.value;
     return result;
 }
 

@@ -19,10 +19,6 @@ enum class Op : uint8_t {
 #include <rmkit/platform/sim/services.def>
 };
 
-// Set in a handle_read or handle_write call's result when the service
-// failed (DOS's carry flag), whichever of the two operations asked for it.
-inline constexpr uint32_t failed_bit = uint32_t{1} << 16;
-
 struct Call {
     Op op;
     // The words of the arguments operations.def names for the operation,
@@ -30,11 +26,13 @@ struct Call {
     // The services' words are in services.def.
     std::array<uint16_t, 6> args{};
     // What operations.def has the log keep of the result (a key code, a
-    // byte, a count, a bool as 0/1, the command tail's length; for a
-    // handle_read or handle_write that failed, DOS's error code with
-    // failed_bit); 0 for an operation that shows none, or that ended the
-    // run.
+    // byte, a count, a bool as 0/1, the command tail's length), or for a
+    // call that failed DOS's error code; 0 for an operation that shows
+    // none, or that ended the run.
     uint32_t result = 0;
+    // The service failed (DOS's carry flag), whichever way the program asked
+    // for it: `result` is DOS's error code.
+    bool failed = false;
     // For char_out, handle_write and the services that write to standard
     // output: where the bytes the call wrote start in the output transcript.
     uint32_t bytes_at = 0;

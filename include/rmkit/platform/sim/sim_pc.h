@@ -110,6 +110,8 @@ public:
     void begin_service(Op op);
     // The words and result the log keeps of the service begun last.
     void log_service(std::array<uint16_t, 6> words, uint32_t result);
+    // The service begun last failed (DOS's carry flag) with DOS's `error`.
+    void log_service_failure(std::array<uint16_t, 6> words, uint16_t error);
     // The service begun last writes these bytes to standard output, and so
     // to the screen; logged with their length.
     void log_output_service(std::string_view bytes);
@@ -211,7 +213,7 @@ private:
     std::optional<uint8_t> exit_status_;
     bool stalled_ = false;
     size_t entry_ = unlogged;       // the current call's place in calls_
-    std::optional<uint32_t> failure_;   // what the current call logs if it failed
+    std::optional<uint16_t> failure_;   // DOS's error, if the current call failed
     uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began
     std::function<void()> on_wait_;

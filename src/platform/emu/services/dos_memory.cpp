@@ -21,7 +21,10 @@ void answer(Guest& guest, const MemoryAnswer& result, bool segment_in_ax) {
     if (result.error == pc::dos_error_insufficient_memory) r.set(Reg::bx, result.value);
 }
 
-uint32_t logged(const MemoryAnswer& result) { return result.error ? result.error : result.value; }
+void log(Guest& guest, std::array<uint16_t, 6> words, const MemoryAnswer& result) {
+    if (result.error) return guest.pc.log_service_failure(words, result.error);
+    guest.pc.log_service(words, result.value);
+}
 
 }  // namespace
 
@@ -34,7 +37,7 @@ bool serve_dos_memory(Guest& guest, uint8_t function) {
         const uint16_t paragraphs = r.get(Reg::bx);
         const MemoryAnswer result = memory.allocate(paragraphs);
         answer(guest, result, true);
-        guest.pc.log_service({paragraphs}, logged(result));
+        log(guest, {paragraphs}, result);
         return true;
     }
     case pc::dos_free: {
@@ -42,7 +45,7 @@ bool serve_dos_memory(Guest& guest, uint8_t function) {
         const uint16_t segment = r.get(Reg::es);
         const uint16_t error = memory.free(segment);
         answer(guest, {error, 0}, false);
-        guest.pc.log_service({segment}, error);
+        log(guest, {segment}, {error, 0});
         return true;
     }
     case pc::dos_resize: {
@@ -51,7 +54,7 @@ bool serve_dos_memory(Guest& guest, uint8_t function) {
         const uint16_t paragraphs = r.get(Reg::bx);
         const MemoryAnswer result = memory.resize(segment, paragraphs);
         answer(guest, result, false);
-        guest.pc.log_service({segment, paragraphs}, result.error);
+        log(guest, {segment, paragraphs}, {result.error, 0});
         return true;
     }
     default:

@@ -51,7 +51,7 @@ void current_directory(Guest& guest) {
     const uint8_t drive = low(r.get(Reg::dx));
     if (drive != default_drive && drive != drive_c + 1) {
         fail(guest, pc::dos_error_invalid_drive);
-        guest.pc.log_service({drive}, pc::dos_error_invalid_drive);
+        guest.pc.log_service_failure({drive}, pc::dos_error_invalid_drive);
         return;
     }
     // The root: an empty path, without its drive and backslash.
@@ -177,7 +177,7 @@ void ioctl(Guest& guest) {
     const std::optional<uint16_t> found = device_info(guest, handle);
     if (!found) {
         fail(guest, dos_error_invalid_handle);
-        guest.pc.log_service({0, handle}, dos_error_invalid_handle);
+        guest.pc.log_service_failure({0, handle}, dos_error_invalid_handle);
         return;
     }
     const uint16_t info = *found;
