@@ -215,9 +215,13 @@ const FaultCase fault_cases[] = {
      "write at B8FA0h, outside the program's segment, at 0192:0105"},
     {"HaltWithInterruptsOff", {0xFA, 0xF4}, Fault::exception, status_exception,
      "HLT with interrupts off at 0192:0101, which would hang the PC"},
-    {"WriteToTheVectorTable", {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x41},
+    {"WriteToTheBiosDataArea", {0xB8, 0x40, 0x00, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x17, 0x00, 0x41},
      Fault::outside_segment, status_outside_segment,
-     "write at 00000h, outside the program's segment, at 0192:0104"},
+     "write at 00417h, outside the program's segment, at 0192:0105"},
+    // ES = 0; INT 60h's offset written, then INT 60h before its segment.
+    {"InterruptThroughAHalfWrittenVector",
+     {0x31, 0xDB, 0x8E, 0xC3, 0x26, 0xC7, 0x06, 0x80, 0x01, 0x40, 0x01, 0xCD, 0x60}, Fault::exception,
+     status_exception, "INT 60h through its vector written in part (F000:0140, one word not yet) at 0192:010B"},
 };
 
 class ComRunFault : public ::testing::TestWithParam<FaultCase> {};
@@ -405,6 +409,93 @@ TEST_P(ComRunVectorTable, ReadsAsDosHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, ComRunVectorTable, ::testing::ValuesIn(vector_reads),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
+// A program's own writes to the vector table set the vectors as 25h does:
+// an INT goes to the handler written there, 35h reads it, the run's end
+// holds one left pointing into the program against it, and either way puts
+// one back. Each program's handler lies at 0140h, its data at 0150h; its
+// status is DL, which the handler of INT 60h adds one to.
+struct VectorWrite {
+    const char* name;
+    Bytes code;
+    Bytes handler;
+    Bytes data;
+    std::string out;
+    int status;
+    std::string message;
+};
+
+void PrintTo(const VectorWrite& v, std::ostream* out) { *out << v.name; }
+
+const Bytes add_one_to_dl = {0x80, 0xC2, 0x01, 0xCF};   // add dl,1; iret
+const Bytes es_zero = {0x31, 0xDB, 0x8E, 0xC3};         // xor bx,bx; mov es,bx
+const Bytes exit_with_dl = {0x88, 0xD0, 0xB4, 0x4C, 0xCD, 0x21};
+const Bytes dos_vector_60h = {0x80, 0x01, 0x00, 0xF0};  // F000:0180h
+
+const VectorWrite vector_writes[] = {
+    // Offset then segment as words; put back a byte at a time (rep movsb from 0150h).
+    {"AsWordsPutBackAsBytes",
+     then(then(es_zero, {0xB2, 0x00,                                  // mov dl,0
+                         0x26, 0xC7, 0x06, 0x80, 0x01, 0x40, 0x01,    // mov word [es:0180h],0140h
+                         0x26, 0x8C, 0x0E, 0x82, 0x01,                // mov [es:0182h],cs
+                         0xCD, 0x60,                                  // int 60h
+                         0xBE, 0x50, 0x01, 0xBF, 0x80, 0x01, 0xB9, 0x04, 0x00, 0xF3, 0xA4}),
+          exit_with_dl),
+     add_one_to_dl, dos_vector_60h, "", 1, ""},
+    // One double word; 35h reads it (DL = BL + ES's low byte); 25h puts it back.
+    {"AsADoubleWordReadBy35hPutBackBy25h",
+     then(then(es_zero, {0x66, 0x26, 0xC7, 0x06, 0x80, 0x01, 0x40, 0x01, 0x92, 0x01,   // 0192:0140h
+                         0xB8, 0x60, 0x35, 0xCD, 0x21,                // ES:BX = INT 60h's vector
+                         0x88, 0xDA, 0x8C, 0xC0, 0x00, 0xC2,          // mov dl,bl; mov ax,es; add dl,al
+                         0xCD, 0x60, 0x52,                            // int 60h; push dx
+                         0x1E, 0xBB, 0x00, 0xF0, 0x8E, 0xDB, 0xBA, 0x80, 0x01,   // DS:DX = F000:0180h
+                         0xB8, 0x60, 0x25, 0xCD, 0x21, 0x1F, 0x5A}),  // ...; pop ds; pop dx
+          exit_with_dl),
+     add_one_to_dl, {}, "", 0x40 + 0x92 + 1, ""},
+    // Set by 25h, put back by a double word written to the table.
+    {"By25hPutBackByTheTable",
+     then(then(Bytes{0xB8, 0x60, 0x25, 0xBA, 0x40, 0x01, 0xCD, 0x21, 0xB2, 0x00, 0xCD, 0x60},
+               then(es_zero, {0x66, 0x26, 0xC7, 0x06, 0x80, 0x01, 0x80, 0x01, 0x00, 0xF0})),
+          exit_with_dl),
+     add_one_to_dl, {}, "", 1, ""},
+    // INT 21h hooked with the old vector kept at 0150h; the handler chains
+    // to it (jmp far cs:[0150h]), so function 02h still writes; put back
+    // from what was kept.
+    {"ChainsToTheVectorItReplaced",
+     then(es_zero, {0x26, 0xA1, 0x84, 0x00, 0xA3, 0x50, 0x01,   // the old vector to 0150h
+                    0x26, 0xA1, 0x86, 0x00, 0xA3, 0x52, 0x01,
+                    0x26, 0xC7, 0x06, 0x84, 0x00, 0x40, 0x01,   // INT 21h at CS:0140h
+                    0x26, 0x8C, 0x0E, 0x86, 0x00,
+                    0xB4, 0x02, 0xB2, 'x', 0xCD, 0x21,          // through the hook
+                    0xA1, 0x50, 0x01, 0x26, 0xA3, 0x84, 0x00,   // put back
+                    0xA1, 0x52, 0x01, 0x26, 0xA3, 0x86, 0x00,
+                    0xB8, 0x05, 0x4C, 0xCD, 0x21}),
+     {0x2E, 0xFF, 0x2E, 0x50, 0x01}, {}, "x", 5, ""},
+    {"LeftPointingIntoTheProgram",
+     then(es_zero, {0x26, 0xC7, 0x06, 0x80, 0x01, 0x40, 0x01, 0x26, 0x8C, 0x0E, 0x82, 0x01,
+                    0xB8, 0x05, 0x4C, 0xCD, 0x21}),
+     add_one_to_dl, {}, "", status_vector_left,
+     "INT 60h still points into the program (0192:0140) after it ended at 0192:0113"},
+};
+
+class ComRunVectorWrites : public ::testing::TestWithParam<VectorWrite> {};
+
+TEST_P(ComRunVectorWrites, SetTheVectorsAs25hDoes) {
+    const VectorWrite& v = GetParam();
+    ASSERT_LE(v.code.size(), 0x40u);
+    Bytes image = v.code;
+    image.resize(0x40, 0x90);
+    image = then(image, v.handler);
+    image.resize(0x50, 0x90);
+    image = then(image, v.data);
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, v.message);
+    EXPECT_EQ(run.out, v.out);
+    EXPECT_EQ(exit_status_of(run), v.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComRunVectorWrites, ::testing::ValuesIn(vector_writes),
                          [](const auto& info) { return std::string{info.param.name}; });
 
 // A Ctrl-C as DOS hands it on: INT 23h reaches the program's handler, which

@@ -12,6 +12,14 @@
 
 namespace rmkit::emu::detail {
 
+inline constexpr unsigned vector_count = 256;
+inline constexpr unsigned vector_bytes = 4;
+
+// Where a vector the program never set points: DOS's handlers, which the
+// runner stands in for, one double word apart from F000:0000 on.
+inline constexpr uint16_t dos_handler_segment = 0xF000;
+constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
+
 class DosState {
 public:
     explicit DosState(uint16_t psp_segment);
@@ -32,12 +40,21 @@ public:
     const std::optional<uint32_t>& search_record() const { return search_record_; }
     void set_search_record(uint32_t at) { search_record_ = at; }
 
-    // Interrupt vectors as INT 21h 35h reads and 25h sets them, segment high;
-    // one the program never set points at DOS's own handler.
-    uint32_t vector(uint8_t number) const;
+    // Interrupt vectors as the table in page 0 holds them, which INT 21h 35h
+    // reads and 25h sets, segment high; one the program never set points at
+    // DOS's own handler.
+    uint32_t vector(uint8_t number) const { return vectors_[number]; }
     void set_vector(uint8_t number, uint32_t handler);
-    // The handler the program set for `number`, if it set one.
-    const std::optional<uint32_t>& program_vector(uint8_t number) const { return program_vectors_[number]; }
+    // The program's own write of `size` bytes at `offset` in the table, low
+    // byte first.
+    void write_table(uint16_t offset, unsigned size, uint64_t value);
+    // A vector of which the program has written some bytes but not yet all
+    // four: its offset without its segment, or the reverse. A PC would take
+    // an interrupt through it to an address neither the old vector nor the
+    // new one names.
+    bool half_written(uint8_t number) const { return bytes_written_[number] != 0; }
+    // The handler the program set for `number`, if it points elsewhere than DOS's.
+    std::optional<uint32_t> program_vector(uint8_t number) const;
 
     // DOS does not put a vector back when a program ends, so one that still
     // points into the program's memory [begin, end) sends the next program's
@@ -61,15 +78,13 @@ private:
     uint16_t psp_segment_;
     DosMemory memory_;
     std::array<uint16_t, 5> handles_{0, 1, 2, 3, 4};
-    std::array<std::optional<uint32_t>, 256> program_vectors_;
+    std::array<uint32_t, vector_count> vectors_;
+    // Bit n: byte n of the vector written since it was last whole.
+    std::array<uint8_t, vector_count> bytes_written_{};
     uint64_t written_elsewhere_ = 0;
     uint64_t read_in_ = 0;
     std::optional<uint32_t> search_record_;
 };
 
-// Where a vector the program never set points: DOS's handlers, which the
-// runner stands in for, one double word apart from F000:0000 on.
-inline constexpr uint16_t dos_handler_segment = 0xF000;
-constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
 
 }  // namespace rmkit::emu::detail

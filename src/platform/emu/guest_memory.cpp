@@ -16,7 +16,7 @@ uint16_t GuestMemory::word(uint16_t segment, uint16_t offset) const {
 
 void GuestMemory::set_byte(uint32_t linear, uint8_t byte) {
     if (linear < page_bytes) {
-        page_zero_.write(linear);
+        page_zero_.write(linear, 1, byte);
     } else if (linear < megabyte) {
         megabyte_[linear] = byte;
     } else if (linear < memory_end) {

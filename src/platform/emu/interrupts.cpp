@@ -26,7 +26,7 @@ bool returns_at_once(uint8_t number) {
     return number == single_step_vector || number == breakpoint_vector || number == overflow_vector;
 }
 constexpr uint32_t dos_handlers_begin = SegAddr{dos_handler_segment, 0}.linear();
-constexpr uint32_t dos_handlers_end = dos_handlers_begin + 4 * 256;
+constexpr uint32_t dos_handlers_end = dos_handlers_begin + vector_count * vector_bytes;
 
 const char* exception_name(uint32_t vector) {
     switch (vector) {
@@ -94,7 +94,17 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
     const uint16_t return_offset = number == single_step_vector && !instruction
                                        ? guest.registers.get(Reg::ip)
                                        : static_cast<uint16_t>(offset + length);
-    if (const std::optional<uint32_t>& handler = guest.dos.program_vector(number)) {
+    // Between the writes of a vector's two words a PC's processor would go
+    // to their mix, an address no one set: the run ends there instead.
+    if (guest.dos.half_written(number)) {
+        char text[112];
+        const uint32_t mixed = guest.dos.vector(number);
+        snprintf(text, sizeof text, "INT %02Xh through its vector written in part (%04X:%04X, one word not yet) at ",
+                 number, mixed >> 16, mixed & 0xFFFF);
+        guest.run.fault_at(Fault::exception, text + guest.run.where(), StopSignal::segmentation);
+        return;
+    }
+    if (const std::optional<uint32_t> handler = guest.dos.program_vector(number)) {
         if (!instruction && number != single_step_vector) {
             char text[80];
             snprintf(text, sizeof text, "%s (INT %02Xh) at ", exception_name(number), number);
@@ -133,8 +143,8 @@ void serve_as_dos_handler(Guest& guest, uint8_t number) {
 }
 
 std::optional<uint8_t> dos_handler_at(uint32_t address) {
-    if (address < dos_handlers_begin || address >= dos_handlers_end || address % 4 != 0) return std::nullopt;
-    return static_cast<uint8_t>((address - dos_handlers_begin) / 4);
+    if (address < dos_handlers_begin || address >= dos_handlers_end || address % vector_bytes != 0) return std::nullopt;
+    return static_cast<uint8_t>((address - dos_handlers_begin) / vector_bytes);
 }
 
 }  // namespace rmkit::emu::detail

@@ -134,8 +134,8 @@ void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, voi
     machine_of(user_data).video_memory().write(static_cast<uint32_t>(offset), size, value);
 }
 
-void page_zero_write(uc_engine*, uint64_t offset, unsigned, uint64_t, void* user_data) {
-    machine_of(user_data).page_zero().write(static_cast<uint32_t>(offset));
+void page_zero_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user_data) {
+    machine_of(user_data).page_zero().write(static_cast<uint32_t>(offset), size, value);
 }
 
 bool forbidden_write(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user_data) {
@@ -287,7 +287,7 @@ void Machine::add_hooks() {
     if (options_.debugger) add_code_hook(before_instruction, everywhere);
     if (profiler_) add_code_hook(count_function, everywhere);
     add_code_hook(check_limits, everywhere);
-    const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, 4 * 256}.linear()};
+    const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, vector_count * vector_bytes}.linear()};
     add_code_hook(reach_dos_handler, dos_handlers);
     // Code anywhere in the program's segment runs, as on DOS.
     const LinearRange segment{psp_linear_, psp_linear_ + segment_bytes};

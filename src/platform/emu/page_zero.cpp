@@ -12,8 +12,7 @@ namespace {
 
 constexpr uint32_t bda_begin = SegAddr{pc::bios_data_segment, 0}.linear();
 constexpr uint32_t bda_end = bda_begin + 0x100;
-constexpr uint32_t vector_bytes = 4;
-constexpr uint32_t vector_table_end = 256 * vector_bytes;
+constexpr uint32_t vector_table_end = vector_count * vector_bytes;
 static_assert(vector_table_end == bda_begin);
 
 // A vector as the processor reads it: the handler's offset, then its segment.
@@ -47,7 +46,12 @@ uint64_t PageZero::read(uint32_t offset, unsigned size) {
     });
 }
 
-void PageZero::write(uint32_t offset) {
+void PageZero::write(uint32_t offset, unsigned size, uint64_t value) {
+    if (run_.ended()) return;
+    if (offset + size <= vector_table_end) {
+        dos_.write_table(static_cast<uint16_t>(offset), size, value);
+        return;
+    }
     for (const WritableRange& range : writable_)
         if (offset >= range.begin && offset < range.end) return;
     write_outside(run_, offset);

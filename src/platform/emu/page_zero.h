@@ -1,6 +1,7 @@
 // Page 0 of the guest's memory (the vector table and the BIOS data area),
-// answered by the simulated PC at each access, and the writes a program may
-// not make.
+// answered by the simulated PC at each access: the vector table is DOS's,
+// which the program may write as on DOS; a write to the rest of the page is
+// one it may not make.
 #pragma once
 
 #include <stdint.h>
@@ -18,18 +19,20 @@ namespace rmkit::emu::detail {
 
 class PageZero {
 public:
-    PageZero(sim::SimPc& pc, RunState& run, const DosState& dos, const std::vector<WritableRange>& writable)
+    PageZero(sim::SimPc& pc, RunState& run, DosState& dos, const std::vector<WritableRange>& writable)
         : pc_(pc), run_(run), dos_(dos), writable_(writable) {}
 
     // The vector table as DOS holds it (INT 21h 25h and 35h), the BIOS data
     // area as the simulated PC gives it; zeros elsewhere.
     uint64_t read(uint32_t offset, unsigned size);
-    void write(uint32_t offset);
+    // A write to the vector table sets the vectors it covers, as 25h does
+    // once each is whole; elsewhere it ends the run as a fault.
+    void write(uint32_t offset, unsigned size, uint64_t value);
 
 private:
     sim::SimPc& pc_;
     RunState& run_;
-    const DosState& dos_;
+    DosState& dos_;
     const std::vector<WritableRange>& writable_;
 };
 
