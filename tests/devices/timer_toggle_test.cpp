@@ -57,6 +57,24 @@ TEST(BiosTimerTest, CountWrapsAt1800B0hAndSetsTheMidnightFlag) {
     EXPECT_EQ(timer.midnight_flag(), 1);
 }
 
+// DOS sets the count when it sets its time: it counts on from there, the
+// midnight flag cleared, and wraps at the end of the day as before.
+TEST(BiosTimerTest, CountSetCountsOnFromThereWithTheFlagCleared) {
+    VirtualClock clock(local_ns(2025, 6, 14, 23, 59, 59, 900 * ns_per_ms));
+    BiosTimer timer(clock);
+    clock.advance(200 * ns_per_ms);
+    ASSERT_EQ(timer.midnight_flag(), 1);
+    timer.set_count(BiosTimer::ticks_per_day - 2);
+    EXPECT_EQ(timer.tick_count(), BiosTimer::ticks_per_day - 2);
+    EXPECT_EQ(timer.midnight_flag(), 0);
+    clock.advance(ns_per_second);   // 18 or 19 ticks on
+    EXPECT_LE(timer.tick_count(), 17u);
+    EXPECT_GE(timer.tick_count(), 16u);
+    EXPECT_EQ(timer.midnight_flag(), 1);
+    timer.set_count(BiosTimer::ticks_per_day + 5);
+    EXPECT_EQ(timer.tick_count(), 5u);
+}
+
 // A clock that moves on by `step_ns` at each reading, as a real clock moves
 // between two readings, until it is stood at one time.
 class SteppingClock final : public Clock {

@@ -58,6 +58,7 @@ struct ServiceCase {
     std::string data = "";       // at 0300h
     std::vector<std::string> console_lines = {};
     std::optional<std::string> stdin_file = {};
+    uint8_t shift_flags = 0;     // the data area's byte at 0040:0017h
 };
 
 void PrintTo(const ServiceCase& c, std::ostream* out) { *out << c.name; }
@@ -84,6 +85,17 @@ const ServiceCase cases[] = {
     {"set_time_then_read", {0xB9, 0x3B, 0x17, 0xBA, 0x00, 0x00, 0xB4, 0x2D, 0xCD, 0x21, 0xB4, 0x2C, 0xCD, 0x21},
      {{}, {}, 0x173B, 0x0000}, "dos_set_time 0017 003B 0000 0000 -> 0000"},
     {"set_time_hour_24", {0xB9, 0x00, 0x18, 0xBA, 0x00, 0x00, 0xB4, 0x2D, 0xCD, 0x21}, {0x2DFF}, ""},
+    // Setting the time sets the clock chip and the BIOS's tick count (12:00 is 786,521 ticks);
+    // setting the date, the chip's date; a time refused leaves both.
+    {"set_time_then_clock_chip", {0xB9, 0x00, 0x0C, 0xBA, 0x00, 0x00, 0xB4, 0x2D, 0xCD, 0x21, 0xB4, 0x02, 0xCD, 0x1A},
+     {{}, {}, 0x1200, 0x0000, false}, "rtc_read_time -> 12000000"},
+    {"set_time_then_ticks", {0xB9, 0x00, 0x0C, 0xBA, 0x00, 0x00, 0xB4, 0x2D, 0xCD, 0x21, 0xB4, 0x00, 0xCD, 0x1A},
+     {0x0000, {}, 0x000C, 0x0059}, ""},
+    {"set_date_then_clock_chip", {0xB9, 0xE8, 0x07, 0xBA, 0x1D, 0x02, 0xB4, 0x2B, 0xCD, 0x21, 0xB4, 0x04, 0xCD, 0x1A},
+     {{}, {}, 0x2024, 0x0229, false}, "rtc_read_date -> 20240229"},
+    {"set_time_refused_keeps_the_clocks", {0xB9, 0x00, 0x0C, 0xBA, 0x64, 0x00, 0xB4, 0x2D, 0xCD, 0x21,   // 100 hundredths
+                                           0xB4, 0x00, 0xCD, 0x1A, 0xB4, 0x02, 0xCD, 0x1A},
+     {0x0200, {}, 0x0926, 0x5300}, "dos_set_time 000C 0000 0000 0064 -> 00FF"},
     {"break_flag_set_and_get", {0xB8, 0x01, 0x33, 0xB2, 0x01, 0xCD, 0x21, 0xB8, 0x00, 0x33, 0xB2, 0x00, 0xCD, 0x21},
      {{}, {}, {}, 0x0001}, "dos_break_flag 0000 0000 -> 0001"},
     {"boot_drive", {0xB8, 0x05, 0x33, 0xCD, 0x21}, {{}, {}, {}, 0x0003}, ""},
@@ -172,6 +184,8 @@ const ServiceCase cases[] = {
      {{}, {}, {}, 0x0007}, "video_write_string 0001 0000 004F 0003 0000 0004", "", "    abc", "", "abc"},
     // INT 16h, INT 1Ah, INT 11h, 12h, 28h, 2Fh
     {"shift_flags", {0xB4, 0x02, 0xCD, 0x16}, {0x0200}, "kbd_shift_flags -> 0000"},
+    {"shift_flags_from_the_data_area", {0xB4, 0x02, 0xCD, 0x16}, {0x0260}, "kbd_shift_flags -> 0060", "", "", "",
+     "", {}, {}, 0x60},   // Num Lock and Caps Lock on
     {"enhanced_read", {0xB4, 0x10, 0xCD, 0x16}, {0x1E61}, "kbd_read_enhanced -> 1E61", "", "", "a"},
     {"enhanced_status_none", {0xB4, 0x11, 0xCD, 0x16}, {{}, {}, {}, {}, {}, true}, "kbd_status_enhanced -> FFFFFFFF"},
     {"clock_chip_time", {0xB4, 0x02, 0xCD, 0x1A}, {{}, {}, 0x0926, 0x5300, false}, "rtc_read_time -> 9265300"},
@@ -190,6 +204,7 @@ TEST_P(Services, AnswerAsDosAndTheBiosDocumentThem) {
     for (const ScriptedKey& key : key_script_named(c.keys)) pc.type_when_waited(key.key);
     for (const std::string& line : c.console_lines) pc.console_input(line);
     if (c.stdin_file) pc.redirected_input(*c.stdin_file);
+    pc.memory().write(SegAddr{pc::bios_data_segment, pc::bda_shift_flags}, c.shift_flags);
     const Bytes image = image_of(c.code, c.data);
     const ComRun run = run_com_image({image.data(), image.size()}, pc);
     ASSERT_EQ(run.message, "");

@@ -42,6 +42,12 @@ uint32_t BiosTimer::tick_count() {
     return count_;
 }
 
+void BiosTimer::set_count(uint32_t ticks) {
+    catch_up();
+    count_ = ticks % ticks_per_day;
+    midnight_flag_ = 0;
+}
+
 uint8_t BiosTimer::midnight_flag() {
     catch_up();
     return midnight_flag_;

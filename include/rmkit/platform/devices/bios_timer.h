@@ -22,6 +22,10 @@ public:
 
     uint32_t tick_count();
     uint8_t midnight_flag();
+    // INT 1Ah function 01h, as DOS's setting of its time uses it: the count
+    // goes on from `ticks` (past a day's, from what is left), the midnight
+    // flag cleared.
+    void set_count(uint32_t ticks);
 
     void interrupts_off();
     void interrupts_on();

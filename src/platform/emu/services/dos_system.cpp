@@ -1,5 +1,5 @@
 // INT 21h's functions of the system: drive and directory, date and time
-// (the clock chip's), the version, Ctrl-C checking, the standard handles'
+// (the clock chip's, which setting them writes as DOS 3.3 and later do), the version, Ctrl-C checking, the standard handles'
 // device information and closing, the program segment prefix.
 #include <rmkit/platform/files/dos_files.h>
 #include <rmkit/platform/port.h>
@@ -79,6 +79,13 @@ void get_time(Guest& guest) {
     guest.pc.log_service({}, uint32_t{r.get(Reg::cx)} << 16 | r.get(Reg::dx));
 }
 
+uint64_t ns_since_midnight(const devices::CalendarTime& time) {
+    constexpr uint64_t seconds_per_minute = 60;
+    constexpr uint64_t ns_per_hundredth = devices::ns_per_second / 100;
+    const uint64_t seconds = (uint64_t{time.hour} * seconds_per_minute + time.minute) * seconds_per_minute + time.second;
+    return seconds * devices::ns_per_second + time.hundredths * ns_per_hundredth;
+}
+
 bool leap(uint16_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 uint8_t days_in(uint16_t year, uint8_t month) {
@@ -119,7 +126,10 @@ void set_time(Guest& guest) {
         time.minute = minute;
         time.second = second;
         time.hundredths = hundredths;
+        // DOS's own clock is the BIOS's tick count, which it sets; since
+        // 3.3 it sets the clock chip too.
         guest.pc.cmos().show_calendar(time);
+        guest.pc.timer().set_count(static_cast<uint32_t>(devices::BiosTimer::ticks_at(ns_since_midnight(time))));
     }
     set_al(guest, valid ? 0 : pc::dos_invalid_setting);
     guest.pc.log_service({hour, minute, second, hundredths}, al(guest));

@@ -4,10 +4,6 @@
 
 namespace rmkit::emu::detail {
 
-namespace {
-constexpr uint8_t no_shift_keys = 0x00;
-}  // namespace
-
 void serve_keyboard(Guest& guest) {
     Registers& r = guest.registers;
     const uint8_t function = high(r.get(Reg::ax));
@@ -21,12 +17,16 @@ void serve_keyboard(Guest& guest) {
         r.set_flag(pc::flags_zero, waiting == WaitingKey::none);
         return;
     }
-    case pc::kbd_shift_flags:
-        // The scripted keys come with no shift key held.
+    case pc::kbd_shift_flags: {
+        // The BIOS answers from its data area, where its keyboard interrupt
+        // keeps the shift keys; a scripted key is typed with none held, so
+        // the byte is what the machine started with unless it was set there.
         guest.pc.begin_service(sim::Op::kbd_shift_flags);
-        r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), no_shift_keys));
-        guest.pc.log_service({}, no_shift_keys);
+        const uint8_t flags = guest.pc.memory().read(SegAddr{pc::bios_data_segment, pc::bda_shift_flags});
+        r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), flags));
+        guest.pc.log_service({}, flags);
         return;
+    }
     // The enhanced functions report every key, the ones 00h and 01h drop too.
     case pc::kbd_read_enhanced: {
         guest.pc.begin_service(sim::Op::kbd_read_enhanced);
