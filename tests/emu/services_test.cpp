@@ -139,7 +139,10 @@ const ServiceCase cases[] = {
     {"fast_console_output", {0xB0, 'Q', 0xCD, 0x29}, {}, "dos_fast_out 0051", "", "Q"},
     // Console input: keys typed when it waits
     {"char_in", {0xB4, 0x08, 0xCD, 0x21}, {0x0861}, "dos_char_in -> 0061", "", "", "a"},
-    {"char_in_echoed", {0xB4, 0x01, 0xCD, 0x21}, {0x0178}, "dos_char_in_echo -> 0078", "", "x", "x"},
+    // 01h echoes to standard output, whatever standard input is; 07h and 08h do not.
+    {"char_in_echoed", {0xB4, 0x01, 0xCD, 0x21}, {0x0178}, "dos_char_in_echo 0001 -> 0078", "x", "x", "x"},
+    {"char_from_a_file_echoed", {0xB4, 0x01, 0xCD, 0x21}, {0x016B}, "", "k", "k", "", "", {}, std::string("k")},
+    {"char_in_raw_not_echoed", {0xB4, 0x07, 0xCD, 0x21}, {0x0778}, "dos_char_in_raw -> 0078", "", "", "x"},
     {"extended_key_in_two", {0xB4, 0x07, 0xCD, 0x21, 0x88, 0xC3, 0xB4, 0x07, 0xCD, 0x21}, {0x073B, 0x0000}, "",
      "", "", "F1"},
     {"direct_input_none", {0xB4, 0x06, 0xB2, 0xFF, 0xCD, 0x21}, {0x0600, {}, {}, {}, {}, true},

@@ -61,13 +61,15 @@ void echo(Guest& guest, std::string_view bytes) {
     for (const char byte : bytes) guest.pc.screen().put(static_cast<uint8_t>(byte));
 }
 
+// 01h echoes what it read to standard output, as 02h writes (and so to the
+// screen); 07h and 08h echo nothing.
 void character_input(Guest& guest, Op op, bool echoed) {
     guest.pc.begin_service(op);
     const uint8_t character = next_character(guest);
-    if (echoed) echo(guest, std::string(1, static_cast<char>(character)));
+    if (echoed) guest.pc.log_output_service(std::string(1, static_cast<char>(character)));
     Registers& r = guest.registers;
     r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), character));
-    guest.pc.log_service({}, character);
+    guest.pc.log_service({echoed ? uint16_t{1} : uint16_t{0}}, character);
 }
 
 void direct_console(Guest& guest) {
