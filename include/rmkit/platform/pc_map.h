@@ -20,6 +20,8 @@ inline constexpr uint16_t cmos_data_port = 0x71;          // the register select
 
 inline constexpr uint16_t bios_data_segment = 0x0040;
 inline constexpr uint16_t bda_shift_flags = 0x17;     // Shift, Ctrl, Alt held; the locks and Insert on
+inline constexpr uint16_t bda_video_mode = 0x49;      // the mode INT 10h 00h set last
+inline constexpr uint16_t bda_text_columns = 0x4A;    // word: the mode's columns
 inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: column, then row
 inline constexpr uint16_t bda_cursor_row = 0x51;      // pages 1-7's words follow, to 005Fh
 inline constexpr uint16_t bda_cursor_word_bytes = 2;

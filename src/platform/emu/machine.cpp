@@ -14,6 +14,7 @@
 #include "platform/emu/limits.h"
 #include "platform/emu/processor_services.h"
 #include "platform/emu/program_loader.h"
+#include "platform/emu/services/services.h"
 #include "platform/emu/translation_abort.h"
 
 namespace rmkit::emu::detail {
@@ -183,6 +184,7 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
     // The destructor does not run for a constructor that throws.
     try {
         load_program(memory_.ram(), psp_linear_, image, pc_.config().command_line);
+        start_video(pc_);
         for (const Reg segment : {Reg::cs, Reg::ds, Reg::es, Reg::ss}) set(segment, options_.psp_segment);
         set(Reg::sp, start_sp);
         set(Reg::ip, com_start);

@@ -22,6 +22,8 @@ void not_provided(Guest& guest, uint8_t number, std::optional<uint8_t> function)
 void serve_dos(Guest& guest);            // INT 21h
 void serve_keyboard(Guest& guest);       // INT 16h
 void serve_video(Guest& guest);          // INT 10h
+// The video mode the BIOS leaves in its data area at start: 80 x 25 colour text.
+void start_video(sim::SimPc& pc);
 void serve_time_of_day(Guest& guest);    // INT 1Ah
 // INT 11h, 12h, 28h, 29h and 2Fh: what the BIOS and DOS answer of the machine.
 void serve_machine(Guest& guest, uint8_t number);

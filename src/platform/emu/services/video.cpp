@@ -17,26 +17,58 @@ constexpr uint8_t keep_page_bit = 0x80;      // 00h: AL bit 7 keeps the page's c
 constexpr uint8_t string_moves_cursor = 0x01;   // 13h: AL bit 0
 constexpr uint8_t string_has_attributes = 0x02; // 13h: AL bit 1
 
-bool is_text_mode(uint8_t mode) { return mode == pc::text_mode_80x25; }
+// What the machine's colour adapter (INT 11h's) does with a mode: the
+// 80-column text modes are the text screen; the 40-column ones, which the
+// screen's 80 columns cannot show, and the monochrome adapter's mode 7,
+// whose memory the machine has not, are refused as a BIOS refuses a mode
+// it has not (the mode stays, the screen as it was); graphics modes are not
+// provided.
+enum class ModeAnswer : uint8_t { shown, refused, not_provided };
+
+constexpr ModeAnswer answer_to(uint8_t mode) {
+    switch (mode) {
+    case pc::text_mode_80x25_grey:
+    case pc::text_mode_80x25: return ModeAnswer::shown;
+    case pc::text_mode_40x25_grey:
+    case pc::text_mode_40x25:
+    case pc::text_mode_mono: return ModeAnswer::refused;
+    default: return ModeAnswer::not_provided;
+    }
+}
+static_assert(answer_to(pc::text_mode_80x25) == ModeAnswer::shown && answer_to(0x13) == ModeAnswer::not_provided);
+
+constexpr SegAddr video_mode_byte{pc::bios_data_segment, pc::bda_video_mode};
+constexpr SegAddr text_columns_word{pc::bios_data_segment, pc::bda_text_columns};
+
+void keep_mode(devices::RealModeMemory& memory, uint8_t mode) {
+    memory.write(video_mode_byte, mode);
+    memory.write(text_columns_word, devices::TextScreen::columns);
+    memory.write(SegAddr{text_columns_word.segment, static_cast<uint16_t>(text_columns_word.offset + 1)}, 0);
+}
 
 void set_mode(Guest& guest, uint8_t al) {
     const uint8_t mode = al & static_cast<uint8_t>(~keep_page_bit);
-    if (!is_text_mode(mode)) {
-        char text[80];
-        snprintf(text, sizeof text, "INT 10h function 00h: video mode %02Xh is not provided, only 03h (at ", mode);
+    const ModeAnswer answer = answer_to(mode);
+    if (answer == ModeAnswer::not_provided) {
+        char text[96];
+        snprintf(text, sizeof text,
+                 "INT 10h function 00h: video mode %02Xh is not provided, only the text modes 02h and 03h (at ", mode);
         guest.run.end_with(RunEnd::fault, Fault::unsupported, text + guest.run.where() + ")");
         return;
     }
     guest.pc.begin_service(Op::video_set_mode);
-    devices::TextScreen& screen = guest.pc.screen();
-    if (!(al & keep_page_bit)) {
-        const auto last_row = static_cast<uint8_t>(screen.rows() - 1);
-        screen.window_blank(0, pc::normal_text_attribute,
-                            ScreenWindow{0, 0, last_row, devices::TextScreen::columns - 1});
+    if (answer == ModeAnswer::shown) {
+        devices::TextScreen& screen = guest.pc.screen();
+        if (!(al & keep_page_bit)) {
+            const auto last_row = static_cast<uint8_t>(screen.rows() - 1);
+            screen.window_blank(0, pc::normal_text_attribute,
+                                ScreenWindow{0, 0, last_row, devices::TextScreen::columns - 1});
+        }
+        screen.set_cursor(0, 0);
+        screen.set_cursor_shape(devices::TextScreen::default_cursor_start, devices::TextScreen::default_cursor_end);
+        keep_mode(guest.pc.memory(), mode);
     }
-    screen.set_cursor(0, 0);
-    screen.set_cursor_shape(devices::TextScreen::default_cursor_start, devices::TextScreen::default_cursor_end);
-    guest.pc.log_service({al}, 0);
+    guest.pc.log_service({al}, guest.pc.memory().read(video_mode_byte));
 }
 
 // 09h and 0Ah: `count` cells from the cursor on, the cursor left where it is.
@@ -101,6 +133,8 @@ void get_cursor(Guest& guest) {
 
 }  // namespace
 
+void start_video(sim::SimPc& pc) { keep_mode(pc.memory(), pc::text_mode_80x25); }
+
 void serve_video(Guest& guest) {
     Registers& r = guest.registers;
     const uint16_t ax = r.get(Reg::ax);
@@ -126,7 +160,14 @@ void serve_video(Guest& guest) {
         guest.pc.log_service({high(cx), low(cx)}, 0);
         return;
     case pc::video_select_page:
-        if (low(ax) != shown_page) break;
+        if (low(ax) != shown_page) {
+            char text[112];
+            snprintf(text, sizeof text,
+                     "INT 10h function 05h: page %02Xh is not provided, the text screen shows page 0 only (at ",
+                     low(ax));
+            guest.run.end_with(RunEnd::fault, Fault::unsupported, text + guest.run.where() + ")");
+            return;
+        }
         guest.pc.begin_service(Op::video_select_page);
         guest.pc.log_service({low(ax)}, 0);
         return;
@@ -158,7 +199,7 @@ void serve_video(Guest& guest) {
         return;
     case pc::video_get_mode:
         guest.pc.begin_service(Op::video_get_mode);
-        r.set(Reg::ax, pc::word_of(devices::TextScreen::columns, pc::text_mode_80x25));
+        r.set(Reg::ax, pc::word_of(devices::TextScreen::columns, guest.pc.memory().read(video_mode_byte)));
         r.set(Reg::bx, pc::word_of(shown_page, low(bx)));
         guest.pc.log_service({}, r.get(Reg::ax));
         return;
