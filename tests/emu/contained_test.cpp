@@ -75,7 +75,7 @@ TEST_P(ContainedBreakdown, EndsTheRunWithOneLineAndReachesNothingHere) {
             0x0192);
     });
     EXPECT_EQ(error, "");
-    EXPECT_TRUE(result.engine_broke);
+    EXPECT_FALSE(result.machine);
     EXPECT_EQ(result.run.fault, Fault::emulator);
     EXPECT_EQ(exit_status_of(result.run), status_emulator_failed);
     EXPECT_EQ(result.run.message, std::string("the emulator failed at or after 0192:0100") + GetParam().how);
@@ -101,6 +101,79 @@ TEST(Contained, AnEngineThatAbortsLeavesTheSimulatedPcAndStandardErrorAlone) {
         EXPECT_EQ(standard_error_of([&] { run = run_com_image({image.data(), image.size()}, pc); }), "");
         EXPECT_EQ(run.message, "the emulator cannot translate the code at or after 0192:0100");
         EXPECT_TRUE(pc.calls().empty());
+    }
+}
+
+// A machine set up by hand: the run is made once, in its own process, and
+// the machine takes the state it left there. Standard input from a pipe is
+// read there alone; a second run would find the pipe empty.
+TEST(Contained, AMachineSetUpByHandTakesTheStateOfTheRunMadeOnce) {
+    // Copies standard input to standard output in reads of 64 bytes, then ends.
+    const Bytes copy = {0xB4, 0x3F, 0x31, 0xDB, 0xB9, 0x40, 0x00, 0xBA, 0x22, 0x01, 0xCD, 0x21,
+                        0x72, 0x0F, 0x85, 0xC0, 0x74, 0x0B, 0x89, 0xC1, 0xB4, 0x40, 0xBB, 0x01,
+                        0x00, 0xCD, 0x21, 0xEB, 0xE3, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string input = "one\r\n" + std::string(100, 'x') + "\r\n";
+    ASSERT_EQ(write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(ends[1]);
+    sim::SimPc pc;
+    pc.redirected_stream([&](uint8_t* storage, size_t count) -> std::optional<size_t> {
+        const ssize_t got = read(ends[0], storage, count);
+        if (got < 0) return std::nullopt;
+        return static_cast<size_t>(got);
+    });
+    const uint64_t start_ns = pc.now_ns();
+    const ComRun run = run_com_image({copy.data(), copy.size()}, pc);
+    close(ends[0]);
+    EXPECT_EQ(run.exit_status, std::optional<uint8_t>{0}) << run.message;
+    EXPECT_EQ(run.out, input);
+    EXPECT_EQ(pc.handle_output(stdout_handle), input);
+    EXPECT_EQ(pc.calls().size(), run.calls.size());
+    EXPECT_EQ(pc.exit_status(), std::optional<uint8_t>{0});
+    EXPECT_TRUE(pc.standard_input().at_end());
+    EXPECT_GT(pc.now_ns(), start_ns + run.instructions * ComOptions{}.ns_per_instruction);
+}
+
+// A host folder standing for drive C is written once, by the run in its own
+// process, and an engine that aborts there leaves this process and its
+// standard error alone.
+TEST(Contained, AHostFolderIsWrittenOnceByTheContainedRun) {
+    // Opens LOG.TXT, appends one byte to it and closes it; then ends, or
+    // makes the engine abort.
+    const Bytes append = {0xB8, 0x02, 0x3D, 0xBA, 0x30, 0x01, 0xCD, 0x21, 0x89, 0xC3, 0xB8, 0x02,
+                          0x42, 0x31, 0xC9, 0x31, 0xD2, 0xCD, 0x21, 0xB4, 0x40, 0xB9, 0x01, 0x00,
+                          0xBA, 0x30, 0x01, 0xCD, 0x21, 0xB4, 0x3E, 0xCD, 0x21};
+    const Bytes name = {'L', 'O', 'G', '.', 'T', 'X', 'T', 0};
+    const struct {
+        const char* name;
+        Bytes ending;
+        const char* message;
+    } endings[] = {
+        {"ends", {0xB8, 0x00, 0x4C, 0xCD, 0x21}, ""},
+        {"aborts", {0xFF, 0xD8}, "the emulator cannot translate the code at or after 0192:011F"},
+    };
+    for (const auto& ending : endings) {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("rmkit_append_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "LOG.TXT").put('>');
+        Bytes image = append;
+        image.insert(image.end(), ending.ending.begin(), ending.ending.end());
+        image.resize(0x30, 0x90);
+        image.insert(image.end(), name.begin(), name.end());
+        sim::SimConfig config;
+        config.drive_folder = folder.string();
+        config.drive_access = files::FolderAccess::read_write;
+        sim::SimPc pc(config);
+        ComRun run;
+        EXPECT_EQ(standard_error_of([&] { run = run_com_image({image.data(), image.size()}, pc); }), "")
+            << ending.name;
+        EXPECT_EQ(run.message, ending.message);
+        std::string written;
+        std::getline(std::ifstream(folder / "LOG.TXT"), written);
+        EXPECT_EQ(written, ">L") << ending.name;
+        std::filesystem::remove_all(folder);
     }
 }
 

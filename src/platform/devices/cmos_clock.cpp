@@ -75,12 +75,12 @@ constexpr uint64_t updates_ended_by(uint64_t ns) {
 }  // namespace
 
 CmosClock::CmosClock(Clock& clock) : clock_(clock) {
-    registers_[reg_a] = a_default;
-    registers_[reg_b] = b_default;
-    registers_[reg_d] = d_valid;
+    state_.registers[reg_a] = a_default;
+    state_.registers[reg_b] = b_default;
+    state_.registers[reg_d] = d_valid;
     const uint64_t now = clock_.now_ns();
-    registers_[reg_century] = to_bcd(static_cast<uint8_t>(local_time_at(now).year / years_per_century));
-    flags_since_ns_ = now;
+    state_.registers[reg_century] = to_bcd(static_cast<uint8_t>(local_time_at(now).year / years_per_century));
+    state_.flags_since_ns = now;
 }
 
 uint8_t CmosClock::in(uint16_t offset) { return offset == data_offset ? read_data() : open_bus; }
@@ -94,8 +94,8 @@ void CmosClock::out(uint16_t offset, uint8_t value) {
 }
 
 void CmosClock::write_index(uint8_t index_value) {
-    selected_ = index_value & index_select_mask;
-    nmi_masked_ = (index_value & index_nmi_off) != 0;
+    state_.selected = index_value & index_select_mask;
+    state_.nmi_masked = (index_value & index_nmi_off) != 0;
 }
 
 bool CmosClock::update_in_progress() {
@@ -105,24 +105,24 @@ bool CmosClock::update_in_progress() {
 }
 
 uint64_t CmosClock::shown_time_ns() {
-    if (halted()) return frozen_ns_;
-    const uint64_t now = clock_.now_ns() + static_cast<uint64_t>(set_offset_ns_);
+    if (halted()) return state_.frozen_ns;
+    const uint64_t now = clock_.now_ns() + static_cast<uint64_t>(state_.set_offset_ns);
     return now < update_ns ? 0 : now - update_ns;
 }
 
 CalendarTime CmosClock::shown_calendar() { return local_time_at(shown_time_ns()); }
 
 void CmosClock::show_calendar(const CalendarTime& time) {
-    set_offset_ns_ += static_cast<int64_t>(ns_of(time) - shown_time_ns());
-    if (halted()) frozen_ns_ = ns_of(time);
+    state_.set_offset_ns += static_cast<int64_t>(ns_of(time) - shown_time_ns());
+    if (halted()) state_.frozen_ns = ns_of(time);
 }
 
 uint8_t CmosClock::encode(uint8_t value) const {
-    return (registers_[reg_b] & b_binary) ? value : to_bcd(value);
+    return (state_.registers[reg_b] & b_binary) ? value : to_bcd(value);
 }
 
 uint8_t CmosClock::encode_hours(uint8_t hours) const {
-    if (registers_[reg_b] & b_24_hour) return encode(hours);
+    if (state_.registers[reg_b] & b_24_hour) return encode(hours);
     // In the 12-hour clock midnight and noon are 12, and bit 7 marks the afternoon.
     const uint8_t on_dial = hours % hours_per_half_day == 0 ? hours_per_half_day
                                                             : hours % hours_per_half_day;
@@ -152,36 +152,36 @@ uint8_t CmosClock::read_time_register(uint8_t reg) {
 uint8_t CmosClock::read_status_c() {
     const uint64_t now = clock_.now_ns();
     uint8_t flags = 0;
-    if (!halted() && updates_ended_by(now) > updates_ended_by(flags_since_ns_)) {
+    if (!halted() && updates_ended_by(now) > updates_ended_by(state_.flags_since_ns)) {
         flags = c_update_ended;
-        if (registers_[reg_b] & b_update_irq) flags |= c_irq;
+        if (state_.registers[reg_b] & b_update_irq) flags |= c_irq;
     }
-    flags_since_ns_ = now;   // reading C clears it
+    state_.flags_since_ns = now;   // reading C clears it
     return flags;
 }
 
 uint8_t CmosClock::read_data() {
-    const uint8_t reg = selected_ & register_mask;
+    const uint8_t reg = state_.selected & register_mask;
     if (is_time_register(reg)) return read_time_register(reg);
     switch (reg) {
     case reg_a:
-        return static_cast<uint8_t>((registers_[reg_a] & ~a_uip) | (update_in_progress() ? a_uip : 0));
+        return static_cast<uint8_t>((state_.registers[reg_a] & ~a_uip) | (update_in_progress() ? a_uip : 0));
     case reg_c:
         return read_status_c();
     default:
-        return registers_[reg];
+        return state_.registers[reg];
     }
 }
 
 void CmosClock::write_status_b(uint8_t value) {
     const bool halting = (value & b_set) != 0;
-    if (halting && !halted()) frozen_ns_ = shown_time_ns();
-    if (!halting && halted()) flags_since_ns_ = clock_.now_ns();
-    registers_[reg_b] = value;
+    if (halting && !halted()) state_.frozen_ns = shown_time_ns();
+    if (!halting && halted()) state_.flags_since_ns = clock_.now_ns();
+    state_.registers[reg_b] = value;
 }
 
 void CmosClock::write_data(uint8_t value) {
-    const uint8_t reg = selected_ & register_mask;
+    const uint8_t reg = state_.selected & register_mask;
     // The time registers follow the Clock alone; C and D are read-only.
     if (is_time_register(reg) || reg == reg_c || reg == reg_d) return;
     if (reg == reg_b) {
@@ -189,7 +189,7 @@ void CmosClock::write_data(uint8_t value) {
         return;
     }
     if (reg == reg_a) value &= static_cast<uint8_t>(~a_uip);
-    registers_[reg] = value;
+    state_.registers[reg] = value;
 }
 
 }  // namespace rmkit::devices

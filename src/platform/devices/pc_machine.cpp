@@ -28,4 +28,11 @@ bool PcMachine::set_hidden_cursor(uint8_t page, uint8_t row, uint8_t column) {
     return true;
 }
 
+void PcMachine::restore(const State& state) {
+    cmos_.restore(state.cmos);
+    port_b_.restore(state.port_b);
+    timer_.restore(state.timer);
+    page_cursors_ = state.page_cursors;
+}
+
 }  // namespace rmkit::devices

@@ -3,19 +3,19 @@
 namespace rmkit::devices {
 
 bool SystemControlPortB::refresh_level_now() {
-    if (!refresh_running_) return held_level_;
+    if (!state_.refresh_running) return state_.held_level;
     return ((clock_.now_ns() / refresh_level_ns) & 1) != 0;
 }
 
 uint8_t SystemControlPortB::in(uint16_t) {
-    return static_cast<uint8_t>(control_ | (refresh_level_now() ? pc::refresh_toggle_bit : 0));
+    return static_cast<uint8_t>(state_.control | (refresh_level_now() ? pc::refresh_toggle_bit : 0));
 }
 
-void SystemControlPortB::out(uint16_t, uint8_t value) { control_ = value & control_bits; }
+void SystemControlPortB::out(uint16_t, uint8_t value) { state_.control = value & control_bits; }
 
 void SystemControlPortB::set_refresh_running(bool running) {
-    held_level_ = refresh_level_now();
-    refresh_running_ = running;
+    state_.held_level = refresh_level_now();
+    state_.refresh_running = running;
 }
 
 }  // namespace rmkit::devices

@@ -40,10 +40,8 @@ std::optional<std::string> load_com(const std::filesystem::path& path, std::vect
 
 namespace {
 
-detail::ContainedRun run_here(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
-    detail::Machine machine{image, pc, options};
-    ComRun run = machine.run();
-    return {std::move(run), machine.broke()};
+ComRun run_here(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
+    return detail::Machine{image, pc, options}.run();
 }
 
 ComRun refusal(std::string reason) {
@@ -67,16 +65,19 @@ ComOptions with_elf_beside(const std::filesystem::path& path, const ComOptions& 
 
 }  // namespace
 
-// The simulated PC is deterministic: once its run in a process of its own
-// has gone through, the same run here gives the same result. A debugger's
-// session is the user's own, run once and here.
+// The run is made once, in a process of its own, and the caller's machine
+// takes the state it left there. A debugger's session is the user's own,
+// run here.
 ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const ComOptions& options) {
-    // A trial on a host folder would change the folder before the run
-    // proper: that run is made once, here.
-    if (options.debugger || pc.disk() == nullptr) return run_here(image, pc, options).run;
-    detail::ContainedRun trial = detail::contained([&] { return run_here(image, pc, options); }, options.psp_segment);
-    if (trial.engine_broke) return std::move(trial.run);
-    return run_here(image, pc, options).run;
+    if (options.debugger) return run_here(image, pc, options);
+    detail::ContainedRun done = detail::contained(
+        [&] {
+            ComRun run = run_here(image, pc, options);
+            return detail::ContainedRun{std::move(run), pc.state()};
+        },
+        options.psp_segment);
+    if (done.machine) pc.restore(*done.machine);
+    return std::move(done.run);
 }
 
 ComRun run_com(const std::filesystem::path& path, sim::SimPc& pc, const ComOptions& options) {
@@ -93,7 +94,7 @@ ComRun run_com(const std::filesystem::path& path, const sim::SimConfig& config,
     auto run = [&] {
         sim::SimPc pc{config};
         prepare(pc);
-        return run_here({image.data(), image.size()}, pc, with_elf);
+        return detail::ContainedRun{run_here({image.data(), image.size()}, pc, with_elf), std::nullopt};
     };
     if (options.debugger) return run().run;
     return detail::contained(run, options.psp_segment).run;

@@ -69,14 +69,12 @@ bool write_all(int fd, const std::string& bytes) {
     progress_here = progress;
     dup2(error_fd, STDERR_FILENO);
     // A crash here is the engine's, which no sanitizer instruments: it ends
-    // this process, as the parent reports. (A run that goes through is run
-    // again in the caller's process, where sanitizers see all of it.)
+    // this process, as the parent reports.
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE}) ::signal(signal, SIG_DFL);
     ChildStatus status = result_given;
     std::string result;
     try {
-        const ContainedRun done = run();
-        result = std::string(1, done.engine_broke ? '1' : '0') + encode(done.run);
+        result = encode(run());
     } catch (const std::invalid_argument& error) {
         status = argument_refused;
         result = error.what();
@@ -119,13 +117,13 @@ ContainedRun contained(const std::function<ContainedRun()>& run, uint16_t psp_se
         switch (WEXITSTATUS(wait_status)) {
         case result_given:
             if (bytes.empty()) throw std::runtime_error("the emulator's process gave no result");
-            return ContainedRun{decode(std::string_view(bytes).substr(1)), bytes[0] == '1'};
+            return decode(bytes);
         case argument_refused: throw std::invalid_argument(bytes);
         case run_failed: throw std::runtime_error(bytes);
         default: break;
         }
     }
-    ContainedRun failed{{}, true};
+    ContainedRun failed;
     failed.run.end = RunEnd::fault;
     failed.run.fault = Fault::emulator;
     char where[10];

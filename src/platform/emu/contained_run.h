@@ -10,6 +10,8 @@
 
 #include <rmkit/platform/emu/com_run.h>
 
+#include "platform/emu/run_wire.h"
+
 namespace rmkit::emu::detail {
 
 // Where a contained run stands, as the child process shows it to its parent.
@@ -20,13 +22,6 @@ struct Progress {
 
 // The progress a run in this process shows, or null outside a contained run.
 Progress* shown_progress();
-
-struct ContainedRun {
-    ComRun run;
-    // The engine broke down in the run (it aborted, or its process ended):
-    // a run the caller must not repeat in its own process.
-    bool engine_broke = false;
-};
 
 // Runs `run` in a child process and gives its result. A std::invalid_argument
 // or other std::exception it throws is thrown here again as one of the same

@@ -393,6 +393,7 @@ ComRun Machine::run() {
     }
     if (!run_.message().empty() && debug_info_)
         run_.end_instead(*run_.end(), run_.fault(), run_.message() + source_place());
+    pc_.close_program_files();
     ComRun run;
     run.out = pc_.handle_output(stdout_handle);
     run.err = pc_.handle_output(stderr_handle);

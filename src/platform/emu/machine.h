@@ -37,8 +37,6 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     ComRun run();
-    // The engine aborted in the run.
-    bool broke() const { return broken_; }
 
     // --- Registers ---
     uint16_t get(Reg reg) const override;

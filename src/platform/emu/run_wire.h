@@ -1,6 +1,7 @@
 // A run's result as bytes, for a run made in a process of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,15 @@
 
 namespace rmkit::emu::detail {
 
-std::string encode(const ComRun& run);
+struct ContainedRun {
+    ComRun run;
+    // The simulated PC as the run left it, for the caller's own; none when
+    // the run's machine was its own, or its process gave no result.
+    std::optional<sim::SimPc::State> machine;
+};
+
+std::string encode(const ContainedRun& run);
 // Throws std::runtime_error on bytes that are no whole encoded run.
-ComRun decode(std::string_view bytes);
+ContainedRun decode(std::string_view bytes);
 
 }  // namespace rmkit::emu::detail

@@ -34,9 +34,14 @@ DosFiles::DosFiles(Store& store) : store_(store) {
         slots_[handle].kind = HandleKind::standard;
 }
 
-DosFiles::~DosFiles() {
-    for (const Slot& slot : slots_)
-        if (slot.kind == HandleKind::file) store_.close(slot.file);
+DosFiles::~DosFiles() { close_files(); }
+
+void DosFiles::close_files() {
+    for (Slot& slot : slots_) {
+        if (slot.kind != HandleKind::file) continue;
+        store_.close(slot.file);
+        slot = Slot{};
+    }
 }
 
 HandleKind DosFiles::kind(FileHandle handle) const {

@@ -126,6 +126,21 @@ void MemoryDisk::touch(Node& node) {
     node.attributes |= attr_archive;
 }
 
+MemoryDisk::State MemoryDisk::state() const {
+    if (!open_.empty()) throw std::logic_error("a disk with files open cannot be handed on");
+    State state{{}, folders_, searched_, next_file_};
+    for (const auto& [key, node] : files_) state.files.emplace(key, *node);
+    return state;
+}
+
+void MemoryDisk::restore(const State& state) {
+    files_.clear();
+    for (const auto& [key, node] : state.files) files_[key] = std::make_shared<Node>(node);
+    folders_ = state.folders;
+    searched_ = state.searched;
+    next_file_ = state.next_file;
+}
+
 FileResult<Entry> MemoryDisk::entry(const DosPath& path) {
     const Key key = key_of(path);
     if (const auto found = files_.find(key); found != files_.end()) {

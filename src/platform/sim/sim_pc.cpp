@@ -68,7 +68,7 @@ bool writes_standard_output(Op op) {
 }  // namespace
 
 std::string_view SimPc::written(const Call& call) const {
-    const std::string_view all = output_;
+    const std::string_view all = record_.output;
     if (call.op == Op::char_out) return all.substr(call.bytes_at, 1);
     if (call.op == Op::handle_write && reaches_console(call.args[0]))
         return all.substr(call.bytes_at, call.args[1]);
@@ -77,8 +77,8 @@ std::string_view SimPc::written(const Call& call) const {
 }
 
 std::string SimPc::handle_output(uint16_t handle) const {
-    if (handle == stdout_handle) return stdout_bytes_;
-    if (handle == stderr_handle) return stderr_bytes_;
+    if (handle == stdout_handle) return record_.stdout_bytes;
+    if (handle == stderr_handle) return record_.stderr_bytes;
     return {};
 }
 
@@ -96,17 +96,17 @@ void SimPc::begin_service(Op op) {
 
 void SimPc::log_service(std::array<uint16_t, 6> words, uint32_t result) {
     if (entry_ == unlogged) return;
-    calls_[entry_].args = words;
-    calls_[entry_].result = result;
+    record_.calls[entry_].args = words;
+    record_.calls[entry_].result = result;
 }
 
 void SimPc::log_service_failure(std::array<uint16_t, 6> words, uint16_t error) {
     log_service(words, error);
-    if (entry_ != unlogged) calls_[entry_].failed = true;
+    if (entry_ != unlogged) record_.calls[entry_].failed = true;
 }
 
 void SimPc::log_output_service(std::string_view bytes) {
-    if (entry_ != unlogged) calls_[entry_].args = {static_cast<uint16_t>(bytes.size())};
+    if (entry_ != unlogged) record_.calls[entry_].args = {static_cast<uint16_t>(bytes.size())};
     show(stdout_handle, bytes);
 }
 
@@ -120,10 +120,10 @@ std::optional<KeyCode> SimPc::look_for_key(bool take) {
 }
 
 void SimPc::clear_record() {
-    output_.clear();
-    stdout_bytes_.clear();
-    stderr_bytes_.clear();
-    calls_.clear();
+    record_.output.clear();
+    record_.stdout_bytes.clear();
+    record_.stderr_bytes.clear();
+    record_.calls.clear();
 }
 
 void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
@@ -133,8 +133,8 @@ void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
     entry_ = unlogged;
     failure_.reset();
     if (!config_.record_calls) return;
-    entry_ = calls_.size();
-    calls_.push_back(Call{op, words});
+    entry_ = record_.calls.size();
+    record_.calls.push_back(Call{op, words});
 }
 
 namespace {
@@ -172,19 +172,19 @@ auto SimPc::served(Serve serve, Shown shown) {
 
 void SimPc::note(uint32_t result) {
     if (entry_ == unlogged) return;
-    calls_[entry_].result = failure_ ? uint32_t{*failure_} : result;
-    calls_[entry_].failed = failure_.has_value();
+    record_.calls[entry_].result = failure_ ? uint32_t{*failure_} : result;
+    record_.calls[entry_].failed = failure_.has_value();
 }
 
 void SimPc::show(uint16_t handle, std::string_view bytes) {
-    if (entry_ != unlogged) calls_[entry_].bytes_at = static_cast<uint32_t>(output_.size());
-    output_ += bytes;
-    (handle == stdout_handle ? stdout_bytes_ : stderr_bytes_) += bytes;
+    if (entry_ != unlogged) record_.calls[entry_].bytes_at = static_cast<uint32_t>(record_.output.size());
+    record_.output += bytes;
+    (handle == stdout_handle ? record_.stdout_bytes : record_.stderr_bytes) += bytes;
     for (const char byte : bytes) screen_.put(static_cast<uint8_t>(byte));
 }
 
 void SimPc::stall() {
-    stalled_ = true;
+    record_.stalled = true;
     throw detail::RunEnded{};
 }
 
@@ -273,7 +273,7 @@ DosResult SimPc::write_output(uint16_t handle, const void* bytes, uint16_t count
 }
 
 void SimPc::serve_terminate(uint8_t exit_code) {
-    exit_status_ = exit_code;
+    record_.exit_status = exit_code;
     throw detail::RunEnded{};
 }
 

@@ -12,53 +12,64 @@ constexpr const char* line_end = "\r\n";
 void StandardInput::type_line(std::string line) {
     // The DOS line editor refuses characters past its buffer.
     if (line.size() > max_console_line) line.resize(max_console_line);
-    typed_.push_back(std::move(line) + line_end);
+    state_.typed.push_back(std::move(line) + line_end);
 }
 
 void StandardInput::redirect(std::string bytes, hosted::InputText text) {
-    redirected_ = true;
+    state_.redirected = true;
     if (text == hosted::InputText::unchanged) {
-        file_ += bytes;
+        state_.file += bytes;
         return;
     }
     std::string expanded(bytes.size() * 2, '\0');   // room for a CR before every byte
     const hosted::Expansion done =
-        expander_.expand(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+        state_.expander.expand(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                          reinterpret_cast<uint8_t*>(expanded.data()), expanded.size());
-    file_.append(expanded, 0, done.given);
+    state_.file.append(expanded, 0, done.given);
 }
 
 void StandardInput::redirect_stream(Source source) {
-    redirected_ = true;
+    state_.redirected = true;
     source_ = std::move(source);
 }
 
+StandardInput::State StandardInput::state() const {
+    State state = state_;
+    state.streaming = source_ != nullptr;
+    return state;
+}
+
+void StandardInput::restore(const State& state) {
+    state_ = state;
+    if (!state.streaming) source_ = nullptr;
+}
+
 std::optional<std::string> StandardInput::take_line() {
-    if (pending_.empty()) {
-        if (typed_.empty()) return std::nullopt;
-        pending_ = std::move(typed_.front());
-        typed_.pop_front();
+    if (state_.pending.empty()) {
+        if (state_.typed.empty()) return std::nullopt;
+        state_.pending = std::move(state_.typed.front());
+        state_.typed.pop_front();
     }
-    std::string line = std::move(pending_);
-    pending_.clear();
+    std::string line = std::move(state_.pending);
+    state_.pending.clear();
     const size_t end = line.find('\r');
     if (end != std::string::npos) line.resize(end);
     return line;
 }
 
 std::optional<DosResult> StandardInput::read(uint8_t* storage, uint16_t count) {
-    echoed_.clear();
+    state_.echoed.clear();
     if (count == 0) return DosResult::success(0);
     // A file read gives all the bytes asked for but at its end: a short
     // read of a pipe is read on.
-    if (redirected_ && source_ && file_at_ == file_.size()) {
-        file_.resize(count);
-        file_at_ = 0;
+    if (state_.redirected && source_ && state_.file_at == state_.file.size()) {
+        state_.file.resize(count);
+        state_.file_at = 0;
         size_t got = 0;
         while (got < count) {
-            const std::optional<size_t> more = source_(reinterpret_cast<uint8_t*>(file_.data()) + got, count - got);
+            const std::optional<size_t> more = source_(reinterpret_cast<uint8_t*>(state_.file.data()) + got, count - got);
             if (!more) {
-                failure_ = dos_error_read_fault;
+                state_.failure = dos_error_read_fault;
                 source_ = nullptr;
                 break;
             }
@@ -68,28 +79,28 @@ std::optional<DosResult> StandardInput::read(uint8_t* storage, uint16_t count) {
             }
             got += *more;
         }
-        file_.resize(got);
+        state_.file.resize(got);
     }
     std::string_view source;
-    if (redirected_) {
-        source = std::string_view(file_).substr(file_at_);
-        if (source.empty() && failure_) return DosResult::error(*failure_);
+    if (state_.redirected) {
+        source = std::string_view(state_.file).substr(state_.file_at);
+        if (source.empty() && state_.failure) return DosResult::error(*state_.failure);
     } else {
-        if (pending_.empty()) {
-            if (typed_.empty() && failure_) return DosResult::error(*failure_);
-            if (typed_.empty()) return std::nullopt;
-            pending_ = std::move(typed_.front());
-            typed_.pop_front();
-            echoed_ = pending_;
+        if (state_.pending.empty()) {
+            if (state_.typed.empty() && state_.failure) return DosResult::error(*state_.failure);
+            if (state_.typed.empty()) return std::nullopt;
+            state_.pending = std::move(state_.typed.front());
+            state_.typed.pop_front();
+            state_.echoed = state_.pending;
         }
-        source = pending_;
+        source = state_.pending;
     }
     const size_t taken = std::min<size_t>(count, source.size());
     std::memcpy(storage, source.data(), taken);
-    if (redirected_) {
-        file_at_ += taken;
+    if (state_.redirected) {
+        state_.file_at += taken;
     } else {
-        pending_.erase(0, taken);
+        state_.pending.erase(0, taken);
     }
     return DosResult::success(static_cast<uint16_t>(taken));
 }

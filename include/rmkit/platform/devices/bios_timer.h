@@ -29,7 +29,20 @@ public:
 
     void interrupts_off();
     void interrupts_on();
-    bool interrupts_enabled() const { return enabled_; }
+    bool interrupts_enabled() const { return state_.enabled; }
+
+    // All the timer keeps, as one value, so that a machine can be handed on.
+    struct State {
+        // Ticks are counted from the midnight before the start, so through the
+        // first day the count is exactly the ticks since midnight.
+        uint64_t midnight_ns = 0;
+        uint64_t last_tick = 0;   // tick index accounted for
+        uint32_t count = 0;
+        uint8_t midnight_flag = 0;
+        bool enabled = true;
+    };
+    const State& state() const { return state_; }
+    void restore(const State& state) { state_ = state; }
 
     // Whole timer ticks in `ns` nanoseconds.
     static uint64_t ticks_at(uint64_t ns);
@@ -43,13 +56,7 @@ private:
     uint64_t tick_index_now();
 
     Clock& clock_;
-    // Ticks are counted from the midnight before the start, so through the
-    // first day the count is exactly the ticks since midnight.
-    uint64_t midnight_ns_;
-    uint64_t last_tick_ = 0;   // tick index accounted for
-    uint32_t count_ = 0;
-    uint8_t midnight_flag_ = 0;
-    bool enabled_ = true;
+    State state_;
 };
 
 }  // namespace rmkit::devices

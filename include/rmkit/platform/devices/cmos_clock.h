@@ -51,8 +51,20 @@ public:
     uint8_t read_data();                     // the register selected last
     void write_data(uint8_t value);
 
-    uint8_t selected() const { return selected_; }   // bits 0-6 of the last index write
-    bool nmi_masked() const { return nmi_masked_; }
+    uint8_t selected() const { return state_.selected; }   // bits 0-6 of the last index write
+    bool nmi_masked() const { return state_.nmi_masked; }
+
+    // All the chip keeps, as one value, so that a machine can be handed on.
+    struct State {
+        std::array<uint8_t, cmos::register_count> registers{};
+        uint8_t selected = cmos::reg_d;
+        bool nmi_masked = false;
+        uint64_t frozen_ns = 0;          // shown time while SET halts updates
+        int64_t set_offset_ns = 0;       // what setting the time moved it by
+        uint64_t flags_since_ns = 0;     // status C covers updates after this
+    };
+    const State& state() const { return state_; }
+    void restore(const State& state) { state_ = state; }
 
     // Whether the update-in-progress window covers this moment (false while
     // updates are halted).
@@ -70,16 +82,11 @@ private:
     uint8_t read_status_c();
     uint8_t encode(uint8_t value) const;
     uint8_t encode_hours(uint8_t hours) const;
-    bool halted() const { return (registers_[cmos::reg_b] & cmos::b_set) != 0; }
+    bool halted() const { return (state_.registers[cmos::reg_b] & cmos::b_set) != 0; }
     void write_status_b(uint8_t value);
 
     Clock& clock_;
-    std::array<uint8_t, cmos::register_count> registers_{};
-    uint8_t selected_ = cmos::reg_d;
-    bool nmi_masked_ = false;
-    uint64_t frozen_ns_ = 0;          // shown time while SET halts updates
-    int64_t set_offset_ns_ = 0;       // what setting the time moved it by
-    uint64_t flags_since_ns_ = 0;     // status C covers updates after this
+    State state_;
 };
 
 }  // namespace rmkit::devices

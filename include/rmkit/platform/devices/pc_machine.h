@@ -48,6 +48,17 @@ public:
     // Where a front-end attaches a port device of its own.
     PortBus& ports() { return ports_; }
 
+    // What the devices keep (memory apart), as one value, so that a machine
+    // can be handed on.
+    struct State {
+        CmosClock::State cmos;
+        SystemControlPortB::State port_b;
+        BiosTimer::State timer;
+        PageCursors page_cursors;
+    };
+    State state() const { return {cmos_.state(), port_b_.state(), timer_.state(), page_cursors_}; }
+    void restore(const State& state);
+
 private:
     CmosClock cmos_;
     SystemControlPortB port_b_;

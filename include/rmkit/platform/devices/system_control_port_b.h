@@ -27,13 +27,20 @@ public:
     // A stopped refresh toggle holds the level it had when it stopped.
     void set_refresh_running(bool running);
 
+    // All the port keeps, as one value, so that a machine can be handed on.
+    struct State {
+        bool refresh_running = true;
+        bool held_level = false;
+        uint8_t control = 0;
+    };
+    const State& state() const { return state_; }
+    void restore(const State& state) { state_ = state; }
+
 private:
     bool refresh_level_now();
 
     Clock& clock_;
-    bool refresh_running_ = true;
-    bool held_level_ = false;
-    uint8_t control_ = 0;
+    State state_;
 };
 
 }  // namespace rmkit::devices

@@ -142,9 +142,13 @@ std::optional<std::string> load_com(const std::filesystem::path& path, std::vect
 
 // Runs a .COM image (1 to 65,280 bytes) on `pc`, with pc.config()'s command
 // line as its command tail. The pc's record keeps the run's output and log.
-// The emulator first runs it in a process of its own, so that nothing the
-// engine does can crash or fill this one; when the engine fails there, the
-// run ends with Fault::emulator and `pc` is left as it was.
+// The emulator runs it once, in a process of its own, so that nothing the
+// engine does can crash or fill this one, and `pc` then takes the state the
+// run left there (its record, clock, devices, memory, keys, standard input
+// and drive; a stream of standard input is read there, and a host folder
+// written there, once). When the engine's process fails, the run ends with
+// Fault::emulator and `pc` is left as it was. The files the program left
+// open are closed at its end, as DOS closes them.
 ComRun run_com_image(std::basic_string_view<uint8_t> image, sim::SimPc& pc,
                      const ComOptions& options = {});
 

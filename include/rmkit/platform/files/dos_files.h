@@ -48,13 +48,22 @@ public:
     FileStatus find_first(const char* pattern, uint8_t attributes, FindData& found);  // fn 4Eh
     FileStatus find_next(FindData& found);                                            // fn 4Fh
 
-private:
+    // The files a program left open closed, as DOS closes them when it ends;
+    // the standard handles and devices stay as they are.
+    void close_files();
+
     struct Slot {
         HandleKind kind = HandleKind::closed;
         FileAccess access = FileAccess::read_write;
         StoreFile file = 0;
         uint32_t position = 0;
     };
+    // The handles, so that a machine with no file open can be handed on.
+    using State = std::array<Slot, dos_handles_per_program>;
+    const State& state() const { return slots_; }
+    void restore(const State& state) { slots_ = state; }
+
+private:
 
     FileResult<FileHandle> take(HandleKind kind, FileAccess access, StoreFile file);
     bool has_free_slot() const;
@@ -62,7 +71,7 @@ private:
     FileStatus search(FindData& found);
 
     Store& store_;
-    std::array<Slot, dos_handles_per_program> slots_;
+    State slots_;
 };
 
 }  // namespace rmkit::files

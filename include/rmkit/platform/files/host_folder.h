@@ -39,6 +39,12 @@ public:
     FileResult<FolderId> folder(const DosPath& path, uint8_t depth) override;
     bool entry_at(FolderId folder, uint16_t index, Entry& entry) override;
 
+    // What the folder keeps beside the host's files (its searches, a
+    // folder's host names each), so that a machine can be handed on.
+    using State = std::vector<std::vector<std::string>>;
+    const State& state() const { return searched_; }
+    void restore(const State& state) { searched_ = state; }
+
 private:
     struct Seen {
         DosName name;
@@ -53,7 +59,7 @@ private:
 
     int root_;
     FolderAccess access_;
-    std::vector<std::vector<std::string>> searched_;   // a search's folder by its host names
+    State searched_;   // a search's folder by its host names
 };
 
 // The folder that stands for drive C on the host: RMKIT_DRIVE_C, or the

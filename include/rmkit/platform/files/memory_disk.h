@@ -58,7 +58,6 @@ public:
     FileResult<FolderId> folder(const DosPath& path, uint8_t depth) override;
     bool entry_at(FolderId folder, uint16_t index, Entry& entry) override;
 
-private:
     struct Node {
         std::string bytes;
         uint8_t attributes;
@@ -67,6 +66,19 @@ private:
     // The parts from the root down, eleven bytes each: byte order is name
     // order, and a folder's entries are the keys one part longer than its own.
     using Key = std::string;
+    // All the disk keeps while no file is open, as one value, so that a
+    // machine can be handed on.
+    struct State {
+        std::map<Key, Node> files;
+        std::set<Key> folders;
+        std::vector<Key> searched;   // a search's folder by its number
+        StoreFile next_file;
+    };
+    // Throws std::logic_error while a file is open.
+    State state() const;
+    void restore(const State& state);
+
+private:
 
     FileStatus resize_node(Node& node, uint64_t size);
     uint16_t missing(const Key& key) const;   // file or path not found

@@ -16,19 +16,26 @@ namespace rmkit::sim {
 class KeyScript {
 public:
     void type_at(uint64_t virtual_ns, KeyCode key);
-    void type_when_waited(KeyCode key) { waited_.push_back(key); }
+    void type_when_waited(KeyCode key) { state_.waited.push_back(key); }
 
     // Puts every timed key due by `now_ns` into the queue, oldest first; those
     // that find it full are dropped.
     void deliver_due(uint64_t now_ns, devices::KeyQueue& queue);
     std::optional<uint64_t> next_timed_ns() const;
     std::optional<KeyCode> take_waited();
-    bool empty() const { return timed_.empty() && waited_.empty(); }
-    size_t left() const { return timed_.size() + waited_.size(); }
+    bool empty() const { return state_.timed.empty() && state_.waited.empty(); }
+    size_t left() const { return state_.timed.size() + state_.waited.size(); }
+
+    // The keys not yet typed, as one value, so that a machine can be handed on.
+    struct State {
+        std::multimap<uint64_t, KeyCode> timed;   // keys typed at one time keep their order
+        std::deque<KeyCode> waited;
+    };
+    const State& state() const { return state_; }
+    void restore(const State& state) { state_ = state; }
 
 private:
-    std::multimap<uint64_t, KeyCode> timed_;   // keys typed at one time keep their order
-    std::deque<KeyCode> waited_;
+    State state_;
 };
 
 }  // namespace rmkit::sim

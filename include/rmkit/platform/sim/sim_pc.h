@@ -76,8 +76,8 @@ public:
 
     // --- Record ---
     // Bytes of char_out and of handle_write on handles 1 and 2, in order.
-    const std::string& output() const { return output_; }
-    const std::vector<Call>& calls() const { return calls_; }
+    const std::string& output() const { return record_.output; }
+    const std::vector<Call>& calls() const { return record_.calls; }
     // The bytes a char_out or handle_write call put into output(); empty for others.
     std::string_view written(const Call& call) const;
     // The bytes of output() that went to one handle (char_out's to standard
@@ -85,8 +85,8 @@ public:
     std::string handle_output(uint16_t handle) const;
     // Forgets the output and the call log (the screen and devices keep their state).
     void clear_record();
-    std::optional<uint8_t> exit_status() const { return exit_status_; }
-    bool stalled() const { return stalled_; }
+    std::optional<uint8_t> exit_status() const { return record_.exit_status; }
+    bool stalled() const { return record_.stalled; }
     // Keys of the script not yet typed.
     size_t keys_left() const { return script_.left(); }
 
@@ -125,6 +125,42 @@ public:
     // folder stands for it (SimConfig::drive_folder).
     files::MemoryDisk* disk() { return disk_; }
     const files::DosFiles& dos_files() const { return files_; }
+    // The files the program left open closed, as DOS closes them when it ends.
+    void close_program_files() { files_.close_files(); }
+
+    // What the machine has recorded of the run.
+    struct Record {
+        std::string output;
+        std::string stdout_bytes;
+        std::string stderr_bytes;
+        std::vector<Call> calls;
+        std::optional<uint8_t> exit_status;
+        bool stalled = false;
+    };
+
+    // --- The whole machine as one value: a run made in a process of its own
+    // hands its machine back to the caller's this way ---
+    struct State {
+        uint64_t now_ns = 0;
+        std::string memory;   // the megabyte, the live region apart
+        devices::PcMachine::State devices;
+        devices::KeyQueue keys;
+        devices::TextScreen screen;
+        KeyScript::State script;
+        StandardInput::State input;
+        uint16_t flags = 0;
+        files::DosFiles::State handles;
+        std::optional<files::MemoryDisk::State> disk;   // drive C in memory
+        files::HostFolder::State folder;                 // or a host folder's searches
+        Record record;
+        uint32_t empty_polls = 0;
+        uint64_t empty_since_ns = 0;
+    };
+    // With no file open (std::logic_error otherwise); between calls.
+    State state();
+    // A state of this machine, made from the same configuration, no earlier
+    // than its own; the observer and a stream's source stay this machine's.
+    void restore(const State& state);
 
     // --- PlatformPort: the list's operations, each charged its cost and logged ---
 #define RMKIT_PLATFORM_OP(name, result, parameters, ...) result name parameters override;
@@ -206,13 +242,8 @@ private:
     files::MemoryDisk* disk_ = nullptr;
     files::DosFiles files_;
 
-    std::string output_;
-    std::string stdout_bytes_;
-    std::string stderr_bytes_;
-    std::vector<Call> calls_;
-    std::optional<uint8_t> exit_status_;
-    bool stalled_ = false;
-    size_t entry_ = unlogged;       // the current call's place in calls_
+    Record record_;
+    size_t entry_ = unlogged;       // the current call's place in the log
     std::optional<uint16_t> failure_;   // DOS's error, if the current call failed
     uint32_t empty_polls_ = 0;      // looks at the keyboard in a row that found no key
     uint64_t empty_since_ns_ = 0;   // when that stretch began

@@ -34,7 +34,7 @@ public:
 
     // Once the lines or bytes given so far are taken, every read fails with
     // DOS's error `code` (a disk that fails, a handle not open for reading).
-    void fail_at_end(uint16_t code) { failure_ = code; }
+    void fail_at_end(uint16_t code) { state_.failure = code; }
 
     // Up to `count` bytes into `storage`: at the console the rest of the
     // current line (a new line is taken when none is left), from a file the
@@ -42,9 +42,9 @@ public:
     // has no line left to take: DOS would wait for typing that never comes.
     std::optional<DosResult> read(uint8_t* storage, uint16_t count);
 
-    bool redirected() const { return redirected_; }
+    bool redirected() const { return state_.redirected; }
     // A redirected file with no byte left to read.
-    bool at_end() const { return redirected_ && file_at_ >= file_.size() && !source_; }
+    bool at_end() const { return state_.redirected && state_.file_at >= state_.file.size() && !source_; }
     // Console: the rest of the line being handed out, or the next typed
     // line, without its line end, for DOS's buffered input; nothing when
     // none was typed.
@@ -52,17 +52,27 @@ public:
 
     // The line the last read took from the keyboard, CR LF included, for
     // DOS's echo on the screen; empty when it took none.
-    const std::string& echoed() const { return echoed_; }
+    const std::string& echoed() const { return state_.echoed; }
+
+    // What is left to read and where reading stands, as one value, so that a
+    // machine can be handed on; a stream's source itself stays where it is.
+    struct State {
+        bool redirected = false;
+        std::deque<std::string> typed;
+        std::string pending;   // console: the rest of the line being handed out
+        std::string file;      // a stream's: the bytes read from it and not yet taken
+        size_t file_at = 0;
+        hosted::LineFeedExpander expander;   // remembers a CR that ended the last bytes
+        std::string echoed;
+        std::optional<uint16_t> failure;
+        bool streaming = false;   // the stream has more to give
+    };
+    State state() const;
+    // A stream that had no more to give is read no further.
+    void restore(const State& state);
 
 private:
-    bool redirected_ = false;
-    std::deque<std::string> typed_;
-    std::string pending_;   // console: the rest of the line being handed out
-    std::string file_;
-    size_t file_at_ = 0;
-    hosted::LineFeedExpander expander_;   // remembers a CR that ended the last bytes
-    std::string echoed_;
-    std::optional<uint16_t> failure_;
+    State state_;   // all but streaming, which source_ tells
     Source source_;
 };
 
