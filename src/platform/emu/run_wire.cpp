@@ -105,7 +105,7 @@ public:
         } else if constexpr (requires { value.first; }) {
             put(value.first), put(value.second);
         } else {
-            fields(value, [this](const auto& field) { put(field); });
+            fields(value, [this](const auto& field) { this->put(field); });
         }
     }
     std::string bytes() && { return std::move(bytes_); }
@@ -154,7 +154,7 @@ public:
             value.reset();
             if (has) get(value.emplace());
         } else {
-            fields(value, [this](auto& field) { get(field); });
+            fields(value, [this](auto& field) { this->get(field); });
         }
     }
     bool done() const { return bytes_.empty(); }
