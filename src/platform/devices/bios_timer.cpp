@@ -44,8 +44,8 @@ uint32_t BiosTimer::tick_count() {
 
 void BiosTimer::set_count(uint32_t ticks) {
     catch_up();
-    count_ = ticks % ticks_per_day;
-    midnight_flag_ = 0;
+    state_.count = ticks % ticks_per_day;
+    state_.midnight_flag = 0;
 }
 
 uint8_t BiosTimer::midnight_flag() {
