@@ -23,8 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 534},  {"one_text", "ONETEXT.COM", 630}, {"pager", "PAGER.COM", 1991},
-    {"clock", "CLOCK.COM", 2167}, {"keys", "KEYS.COM", 1319},      {"selftest", "SELFTEST.COM", 10375},
+    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 483}, {"pager", "PAGER.COM", 1783},
+    {"clock", "CLOCK.COM", 2007}, {"keys", "KEYS.COM", 1175},      {"selftest", "SELFTEST.COM", 10183},
+    {"lines", "LINES.COM", 1673},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -61,6 +61,7 @@ inline constexpr uint16_t interrupt_controller_port = 0x20;
 inline constexpr uint8_t end_of_interrupt = 0x20;
 
 // The program segment prefix lies at offset 0 of a .COM's one segment.
+inline constexpr uint16_t psp_memory_end = 0x02;     // the segment past the program's memory
 inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
 
 }  // namespace rmkit::pc

@@ -58,6 +58,8 @@ SECTIONS
     __stack_bottom = __stack_top - __stack_bytes;
     __stack_guard_band = __stack_bottom - __stack_guard_bytes;
     __stack_guard = __stack_bottom - 2;
+    /* What the program needs of DOS: the segment up to the stack's top. */
+    __memory_paragraphs = (__stack_top + 15) / 16;
 
     /* Sections no .COM program may have; each ASSERT below says why. */
     .no_heap : { *(.no_heap) }

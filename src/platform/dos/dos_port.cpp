@@ -83,11 +83,10 @@ void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t cou
 }
 
 // A stack that went past its bottom ends the program before any destructor
-// runs on what the overflow overwrote, and after them, should one overflow.
+// runs on what the overflow overwrote (run_exit_handlers checks first), and
+// after them, should one overflow (end_program checks last).
 void PlatformPort::terminate(uint8_t exit_code) {
-    check_stack_band();
-    if (run_exit_handlers) run_exit_handlers();
-    check_stack_band();
+    run_exit_handlers();
     end_program(exit_code);
 }
 

@@ -22,8 +22,10 @@ uint16_t exit_handler_count;
 }  // namespace
 
 // Each handler leaves the table before it runs, so a destructor that ends
-// the program does not run itself again.
+// the program does not run itself again. None runs on a stack that went
+// past its bottom.
 void run_exit_handlers() {
+    check_stack_band();
     while (exit_handler_count > 0) {
         const ExitHandler handler = exit_handlers[--exit_handler_count];
         handler.function(handler.object);

@@ -1,6 +1,7 @@
 // The C++ runtime of a DOS program: what the compiler expects around the
 // program (constructors, destructors, failures it cannot report otherwise)
-// and the checks that stop a program which has gone wrong.
+// and the checks that stop a program which has gone wrong. The ways out
+// and the checks of the whole stack are the fault entries' (traps.S).
 #pragma once
 
 #include <stdint.h>
@@ -10,33 +11,29 @@ namespace rmkit::dos {
 // The status a program ends with when the runtime stops it, as abort() does.
 inline constexpr uint8_t abort_status = 3;
 
-// Runs the destructors registered so far, the last registered first. Only
-// linked when some object registered one, so terminate() checks for it.
-[[gnu::weak]] void run_exit_handlers();
+// Checks the whole stack (check_stack_band), then runs the destructors
+// registered so far, the last registered first; does nothing in a program
+// that registered none (its own definition is only linked when some
+// object did).
+void run_exit_handlers();
 
-// DOS fn 4Ch: ends the program with `status`, running no destructors. The
-// vectors the runtime set are put back first: DOS does not restore them,
-// and the next program would jump into memory no longer this one's.
-[[noreturn]] void end_program(uint8_t status);
+// DOS fn 4Ch: ends the program with `status`, running no destructors; a
+// stack that went past its bottom ends it with "stack overflow" instead
+// (check_stack_band). The vectors the runtime set are put back first: DOS
+// does not restore them, and the next program would jump into memory no
+// longer this one's.
+[[noreturn]] void end_program(uint8_t status) asm("rmkit_end_program");
 
 // Writes `line`, which ends in CR LF, to standard error and ends the
 // program with abort_status, running no destructors.
-[[noreturn]] void abort_with(const char* line);
-
-// Points the divide-error, break and timer-tick interrupts at the
-// runtime's handlers; restore_vectors() puts back the divide error's and
-// the tick's as found (DOS itself restores the break's).
-void install_vectors();
-void restore_vectors();
+[[noreturn]] void abort_with(const char* line) asm("rmkit_abort_with");
 
 // The stack (com.ld) runs from __stack_bottom to the top of the segment;
 // below it lies the guard band, which the start-up clears. A program that
 // runs past the stack's bottom writes into the band, the guard word (the
 // band's top word) first for a frame that writes all of itself.
 extern "C" volatile uint16_t __stack_guard;
-extern "C" volatile uint16_t __stack_guard_band[];
 extern "C" char __stack_bottom[];
-extern "C" char __stack_guard_words[];   // the band's length, in words
 
 // Ends the program with "stack overflow", writing from the stack's top.
 extern "C" [[noreturn]] void rmkit_stack_overflow();
@@ -54,8 +51,8 @@ extern "C" [[noreturn]] void rmkit_stack_overflow();
                  : "cc");
 }
 
-// At the program's end, the whole band: a recursion that went past the
-// bottom and came back has written some word of it.
-void check_stack_band();
+// At the program's end, the whole band and the stack pointer: a recursion
+// that went past the bottom and came back has written some word of it.
+void check_stack_band() asm("rmkit_check_stack_band");
 
 }  // namespace rmkit::dos

@@ -1,91 +1,161 @@
 # Entries of the faults and interrupts that end a .COM program: reached
 # from the processor, DOS or a broken stack guard rather than called, so
-# they set up what the compiled code expects before they hand on.
+# they set up what they need themselves; and the ways out they share with
+# the compiled code. Written here rather than compiled, as each is a few
+# string and DOS instructions whose registers the compiler would load in
+# 32 bits.
+#include "platform/dos/asm_facts.h"
 
     .code16gcc
+    # One section, which every program links whole, so that the jumps
+    # between its pieces are short; they go to local names, as the
+    # assembler gives a jump to a global one the long form.
+    .section .text.rmkit_traps, "ax"
+
     # A broken stack guard: the frames below the stack's bottom are lost, so
-    # the message is written from the stack's top.
-    .section .text.rmkit_stack_overflow, "ax"
+    # the message is written from the stack's top, through abort_with next.
     .globl rmkit_stack_overflow
-rmkit_stack_overflow:
+    .set    rmkit_stack_overflow, stack_overflow
+    .type   rmkit_stack_overflow, @function
+stack_overflow:
     movl    $__stack_top, %esp
-    calll   rmkit_report_stack_overflow
+    movw    $stack_overflow_message, %ax
+
+    # The end of a program that has gone wrong, called from compiled code
+    # with the message (ending in CR LF) in AX: the vectors put back, the
+    # message on standard error, status abort_status. Before the vectors are
+    # set, the start-up enters past the first step.
+    .size   rmkit_stack_overflow, . - stack_overflow
+    .globl rmkit_abort_with
+    .set    rmkit_abort_with, abort_with
+    .type   rmkit_abort_with, @function
+    .globl rmkit_abort_unset
+abort_with:
+    callw   restore_vectors
+rmkit_abort_unset:
+    xchgw   %ax, %di
+    movw    %di, %dx
+    xorw    %ax, %ax
+    movw    $-1, %cx
+    repne scasb
+    notw    %cx
+    decw    %cx
+    movw    $RMKIT_STDERR_HANDLE, %bx
+    movb    $RMKIT_DOS_HANDLE_WRITE, %ah
+    int     $RMKIT_DOS_INTERRUPT
+    movw    $(RMKIT_DOS_TERMINATE << 8 | RMKIT_ABORT_STATUS), %ax
+    int     $RMKIT_DOS_INTERRUPT
+    .size   rmkit_abort_with, . - abort_with
+
+    # The one way a program ends, status in AL: a stack that went past its
+    # bottom ends it there instead; the vectors put back, then DOS fn 4Ch.
+    .globl rmkit_end_program
+    .type   rmkit_end_program, @function
+rmkit_end_program:
+    xchgw   %ax, %bx
+    callw   check_band
+    xchgw   %ax, %bx
+    callw   restore_vectors
+    movb    $RMKIT_DOS_TERMINATE, %ah
+    int     $RMKIT_DOS_INTERRUPT
+    .size   rmkit_end_program, . - rmkit_end_program
+
+    # The whole guard band, its top word the guard word, and the stack
+    # pointer: a recursion that went past the bottom and came back has
+    # written some word of the band. Changes AX, CX and DI.
+check_band:
+    movw    $__stack_guard_band, %di
+    movw    $__stack_guard_words, %cx
+    xorw    %ax, %ax
+    repe scasw
+    jne     stack_overflow
+    # The caller's stack pointer, above this call's return address.
+    cmpw    $__stack_bottom - 2, %sp
+    jb      stack_overflow
+    retw
+
+    # The divide error's and the tick's vectors as found at start-up (DOS
+    # itself restores the break's), the tick's first, as it comes at any
+    # time. Changes DX only; the originals are read through CS, as the
+    # break's entry may come with any DS.
+restore_vectors:
+    pushw   %ax
+    pushw   %ds
+    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_TICK_INTERRUPT), %ax
+    ldsw    %cs:rmkit_original_tick, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_DIVIDE_ERROR_INTERRUPT), %ax
+    ldsw    %cs:rmkit_original_divide_error, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    popw    %ds
+    popw    %ax
+    retw
 
     # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
-    # the division. The segment registers are made the program's again, as
-    # the compiled code expects, CS:IP written into the message in
-    # hexadecimal here, without the data block's digit table, so that a
-    # program which uses no block carries none, and the message ends the
-    # program as every other fault's does.
-    .section .text.rmkit_divide_error_entry, "ax"
+    # the division. The segment registers are made the program's again, and
+    # CS:IP written into the message in hexadecimal here, without the data
+    # block's digit table, so that a program which uses no block carries
+    # none.
     .globl rmkit_divide_error_entry
+    .type   rmkit_divide_error_entry, @function
 rmkit_divide_error_entry:
-    popw    %ax
     popw    %dx
-    movw    %cs, %cx
-    movw    %cx, %ds
-    movw    %cx, %es
+    popw    %ax
+    pushw   %cs
+    popw    %ds
+    pushw   %cs
+    popw    %es
     cld
-    # EDX = CS:IP, its digits taken from the top one nibble at a time.
-    shll    $16, %edx
-    movw    %ax, %dx
     movw    $divide_digits, %di
-    movw    $8, %cx
-1:  roll    $4, %edx
-    movb    %dl, %al
-    andb    $0x0F, %al
-    addb    $'0', %al
-    cmpb    $'9', %al
-    jbe     2f
-    addb    $'A' - '9' - 1, %al
-2:  stosb
-    # Past the colon after the segment's four digits.
-    cmpw    $5, %cx
-    jne     3f
+    callw   hex_word
+    # Past the colon.
     incw    %di
-3:  loop    1b
-    movl    $divide_message, %eax
-    calll   _ZN5rmkit3dos10abort_withEPKc
+    xchgw   %ax, %dx
+    callw   hex_word
+    movw    $divide_message, %ax
+    jmp     abort_with
+    .size   rmkit_divide_error_entry, . - rmkit_divide_error_entry
 
-    .section .data.rmkit_divide_message, "aw"
-divide_message:
-    .ascii  "divide error at "
-divide_digits:
-    .ascii  "ssss:oooo\r\n\0"
+    # AX's four hexadecimal digits at ES:DI, the most significant first.
+hex_word:
+    movw    $4, %cx
+1:  rolw    $4, %ax
+    pushw   %ax
+    andb    $0x0F, %al
+    # 0-9 to '0'-'9', 10-15 to 'A'-'F'.
+    cmpb    $10, %al
+    sbbb    $0x69, %al
+    das
+    stosb
+    popw    %ax
+    loop    1b
+    retw
 
     # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
-    # ends the program unless a handler returns, never through end_program,
-    # so the vectors are put back here and the break handed on to the
-    # handler found at start-up, which ends the program as it would have.
-    # DOS enters on the program's stack with the registers of its call, so
-    # every register and the flags come back as they were; the segment
-    # registers are made the program's for the compiled code. A break DOS
-    # sees again in fn 25h enters again and does the same.
-    .section .text.rmkit_break_entry, "ax"
+    # ends the program unless a handler returns, never through
+    # rmkit_end_program, so the vectors are put back here and the break
+    # handed on to the handler found at start-up, which ends the program as
+    # it would have. DOS enters on the program's stack with the registers of
+    # its call, so every register and the flags come back as they were. A
+    # break DOS sees again in fn 25h enters again and does the same.
     .globl rmkit_break_entry
+    .type   rmkit_break_entry, @function
 rmkit_break_entry:
     pushfw
-    pushw   %ds
-    pushw   %es
-    pushal
-    movw    %cs, %ax
-    movw    %ax, %ds
-    movw    %ax, %es
-    cld
-    calll   _ZN5rmkit3dos15restore_vectorsEv
-    popal
-    popw    %es
-    popw    %ds
+    pushw   %dx
+    callw   restore_vectors
+    popw    %dx
     popfw
     ljmpw   *%cs:rmkit_original_break
+    .size   rmkit_break_entry, . - rmkit_break_entry
 
     # INT 1Ch, the timer's tick, from within the BIOS's timer interrupt.
     # On the program's own stack (not DOS's, inside one of its calls), the
     # stack pointer below the stack's bottom or a written guard word ends
     # the program; otherwise the tick goes on to the handler found at
     # start-up with every register as it was.
-    .section .text.rmkit_tick_entry, "ax"
     .globl rmkit_tick_entry
+    .type   rmkit_tick_entry, @function
 rmkit_tick_entry:
     pushw   %ax
     pushw   %bx
@@ -100,10 +170,52 @@ rmkit_tick_entry:
 1:  popw    %bx
     popw    %ax
     ljmpw   *%cs:rmkit_original_tick
+    # The tick's interrupt is ended here, as the BIOS would have after the
+    # tick's handler, so that the timer and the keyboard go on after the
+    # program.
 2:  movw    %ax, %ds
     movw    %ax, %es
     cld
-    movl    $__stack_top, %esp
-    calll   rmkit_tick_stack_overflow
+    movb    $RMKIT_END_OF_INTERRUPT, %al
+    outb    %al, $RMKIT_INTERRUPT_CONTROLLER_PORT
+    sti
+    jmp     stack_overflow
+    .size   rmkit_tick_entry, . - rmkit_tick_entry
+
+    .section .rodata.rmkit_stack_overflow_message, "a"
+stack_overflow_message:
+    .asciz  "stack overflow\r\n"
+
+    .section .data.rmkit_divide_message, "aw"
+divide_message:
+    .ascii  "divide error at "
+divide_digits:
+    .ascii  "ssss:oooo\r\n\0"
+
+    # The vectors found at start-up, offset then segment, which the entries
+    # read through CS.
+    .section .bss.rmkit_original_vectors, "aw", @nobits
+    .globl rmkit_original_divide_error
+    .globl rmkit_original_break
+    .globl rmkit_original_tick
+rmkit_original_divide_error:
+    .skip   4
+rmkit_original_break:
+    .skip   4
+rmkit_original_tick:
+    .skip   4
+
+    # The band's check for compiled code (the destructors' table), in a
+    # section of its own, as most programs have no use for it. Keeps DI, as
+    # compiled code expects.
+    .section .text.rmkit_check_stack_band, "ax"
+    .globl rmkit_check_stack_band
+    .type   rmkit_check_stack_band, @function
+rmkit_check_stack_band:
+    pushw   %di
+    callw   check_band
+    popw    %di
+    retl
+    .size   rmkit_check_stack_band, . - rmkit_check_stack_band
 
     .section .note.GNU-stack, "", @progbits

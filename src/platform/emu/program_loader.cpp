@@ -11,7 +11,6 @@ namespace rmkit::emu::detail {
 
 namespace {
 
-constexpr uint16_t psp_memory_end = 0x02;   // the segment past the program's memory
 constexpr uint16_t psp_fcb1 = 0x5C;
 constexpr uint16_t psp_fcb2 = 0x6C;
 
@@ -23,8 +22,8 @@ void load_program(std::span<uint8_t> megabyte, uint32_t psp_linear, std::basic_s
     memset(psp, 0, com_start);
     psp[0] = pc::int_opcode;
     psp[1] = pc::dos_end_interrupt;
-    psp[psp_memory_end] = static_cast<uint8_t>(first_segment_past_memory);
-    psp[psp_memory_end + 1] = static_cast<uint8_t>(first_segment_past_memory >> 8);
+    psp[pc::psp_memory_end] = static_cast<uint8_t>(first_segment_past_memory);
+    psp[pc::psp_memory_end + 1] = static_cast<uint8_t>(first_segment_past_memory >> 8);
     // No file names in the first two arguments: empty FCBs.
     memset(psp + psp_fcb1 + 1, ' ', 11);
     memset(psp + psp_fcb2 + 1, ' ', 11);
