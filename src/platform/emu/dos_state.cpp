@@ -17,8 +17,8 @@ bool restored_by_dos(uint8_t number) {
 
 }  // namespace
 
-DosState::DosState(uint16_t psp_segment)
-    : psp_segment_(psp_segment), memory_(psp_segment, first_segment_past_memory) {
+DosState::DosState(uint16_t psp_segment, uint16_t end_segment)
+    : psp_segment_(psp_segment), memory_(psp_segment, end_segment) {
     for (unsigned number = 0; number < vector_count; ++number) vectors_[number] = dos_vector(static_cast<uint8_t>(number));
 }
 

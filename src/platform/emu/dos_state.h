@@ -22,7 +22,7 @@ constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segm
 
 class DosState {
 public:
-    explicit DosState(uint16_t psp_segment);
+    DosState(uint16_t psp_segment, uint16_t end_segment);
 
     // Standard handles a program made into copies of others (INT 21h 46h).
     uint16_t resolve_handle(uint16_t handle) const;

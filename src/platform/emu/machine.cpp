@@ -62,8 +62,11 @@ void check_stack(uc_engine*, uint64_t, uint32_t, void* user_data) {
     Machine& machine = machine_of(user_data);
     RunState& run = machine.run_state();
     if (run.ended() || machine.get(Reg::ss) != machine.options().psp_segment) return;
-    if (machine.stack_pointer() < machine.stack_bottom())
+    if (machine.stack_pointer() >= machine.stack_bottom()) {
+        machine.note_own_stack();
+    } else if (machine.on_own_stack()) {
         run.fault_at(Fault::stack_overflow, "stack overflow at " + run.where(), StopSignal::segmentation);
+    }
 }
 
 void count_function(uc_engine*, uint64_t address, uint32_t, void* user_data) {
@@ -163,7 +166,9 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
       image_begin_(psp_linear_ + com_start),
       image_end_(static_cast<uint32_t>(psp_linear_ + com_start + image.size())),
       run_(*this, image_begin_, psp_linear_, [this] { uc_emu_stop(uc_); }),
-      dos_(options.psp_segment),
+      end_segment_(options.memory_paragraphs ? static_cast<uint16_t>(options.psp_segment + *options.memory_paragraphs)
+                                             : first_segment_past_memory),
+      dos_(options.psp_segment, end_segment_),
       page_zero_(pc, run_, dos_, options.writable),
       video_memory_(pc, run_, options.writable),
       memory_({pc.memory().bytes(), megabyte}, page_zero_),
@@ -172,6 +177,11 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
         throw std::invalid_argument("a .COM image holds 1 to 65,280 bytes");
     if (psp_linear_ < page_bytes || psp_linear_ + segment_bytes > megabyte)
         throw std::invalid_argument("the program's segment must lie between 0100h and F000h");
+    if (options.memory_paragraphs &&
+        (uint32_t{*options.memory_paragraphs} * pc::paragraph_bytes < com_start + image.size() + 2 ||
+         options.psp_segment + uint32_t{*options.memory_paragraphs} > first_segment_past_memory))
+        throw std::invalid_argument("the program's memory must hold its prefix, its image and a word of stack, "
+                                    "below A0000h");
     // Page 0 is the simulated PC's vector table and data area, read through
     // its services: a write allowed there would have nowhere to go.
     for (const WritableRange& range : options.writable)
@@ -183,10 +193,11 @@ Machine::Machine(std::basic_string_view<uint8_t> image, sim::SimPc& pc, const Co
     memory_.on_written_behind([this](uint32_t begin, uint32_t end) { uc_ctl_remove_cache(uc_, begin, end); });
     // The destructor does not run for a constructor that throws.
     try {
-        load_program(memory_.ram(), psp_linear_, image, pc_.config().command_line);
+        const uint16_t sp = start_sp_of(options_.psp_segment, end_segment_);
+        load_program(memory_.ram(), psp_linear_, image, pc_.config().command_line, end_segment_, sp);
         start_video(pc_);
         for (const Reg segment : {Reg::cs, Reg::ds, Reg::es, Reg::ss}) set(segment, options_.psp_segment);
-        set(Reg::sp, start_sp);
+        set(Reg::sp, sp);
         set(Reg::ip, com_start);
         set_flags(start_flags);
     } catch (...) {

@@ -55,6 +55,11 @@ public:
     uint32_t image_begin() const { return image_begin_; }
     Debugger& debugger() { return *options_.debugger; }
     uint16_t stack_bottom() const { return stack_bottom_; }
+    // Whether the stack pointer has been at or above the stack's bottom, so
+    // that the program's own stack is in use: DOS's lies below it when DOS
+    // gave the program less memory than its segment.
+    bool on_own_stack() const { return on_own_stack_; }
+    void note_own_stack() { on_own_stack_ = true; }
     // Another block of code translated: past a bound, the engine stops so
     // that a fresh one can take the run on.
     void translated();
@@ -79,10 +84,12 @@ private:
     uint32_t image_begin_;
     uint32_t image_end_;
     bool broken_ = false;   // the engine aborted; it is not closed
+    bool on_own_stack_ = false;
     uint32_t translations_ = 0;   // blocks translated since the engine was opened
     bool renewal_due_ = false;
     bool jumped_ = false;
     RunState run_;
+    uint16_t end_segment_;   // the segment past the program's memory
     DosState dos_;
     PageZero page_zero_;
     VideoMemory video_memory_;

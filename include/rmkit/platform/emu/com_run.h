@@ -63,6 +63,11 @@ struct ComOptions {
     // Where DOS puts the program segment prefix; DOSBox's own choice for the
     // first program, so a program that shows its segment gives DOSBox's bytes.
     uint16_t psp_segment = 0x0192;
+    // The memory DOS gives the program, in paragraphs from its prefix on
+    // (the prefix's word at 0002h is the segment past it), as DOS gives a
+    // .COM less than 64 KiB when no larger block is free; DOS's stack
+    // pointer is then the top of it. Unset: all memory up to A0000h.
+    std::optional<uint16_t> memory_paragraphs;
     // Virtual time each instruction takes, on top of each service's cost:
     // about an early 386 running compiled code.
     uint64_t ns_per_instruction = 1000;
