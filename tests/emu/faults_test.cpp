@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,11 +114,54 @@ TEST(ComRunServices, AReturnReachesTheIntAtThePrefixsStart) {
     EXPECT_EQ(exit_status_of(run), 0);
 }
 
-TEST(ComRunServices, WaitingForAKeyNeverTypedStalls) {
-    const ComRun run = run_bytes({0xB4, 0x00, 0xCD, 0x16});
-    EXPECT_EQ(run.end, RunEnd::stalled);
-    EXPECT_EQ(exit_status_of(run), status_stalled);
-    EXPECT_EQ(run.message, "waits at 0192:0102 for a key, and the key script is used up");
+// The line says what standard input was and how far the program read it,
+// since a program may wait for a key only once its input is used up.
+TEST(ComRunServices, WaitingForAKeyNeverTypedStallsSayingWhatStandardInputWas) {
+    // Reads standard input 4 bytes at a time until none come; then waits
+    // for a key (a console read of what was typed there first).
+    const Bytes reads_then_waits = {0xB4, 0x3F, 0x31, 0xDB, 0xB9, 0x04, 0x00, 0xBA, 0x00, 0x02, 0xCD,
+                                    0x21, 0x72, 0x04, 0x85, 0xC0, 0x75, 0xEE, 0xB4, 0x00, 0xCD, 0x16};
+    const Bytes waits = {0xB4, 0x00, 0xCD, 0x16};
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "abcdef", 6), 6);
+    auto from_pipe = [&](uint8_t* storage, size_t count) -> std::optional<size_t> {
+        const ssize_t got = read(ends[0], storage, count);
+        if (got < 0) return std::nullopt;
+        return static_cast<size_t>(got);
+    };
+    const struct {
+        const char* name;
+        const Bytes& image;
+        std::function<void(sim::SimPc&)> input;
+        const char* described;
+    } cases[] = {
+        {"console", waits, [](sim::SimPc&) {}, "the console, with no line typed"},
+        {"console_typed_at", waits, [](sim::SimPc& pc) { pc.console_input("one"), pc.console_input("two"); },
+         "the console, with 2 lines typed and not read"},
+        {"file_unread", waits, [](sim::SimPc& pc) { pc.redirected_input("x"); }, "a file, with 1 byte not read"},
+        {"file_used_up", reads_then_waits, [](sim::SimPc& pc) { pc.redirected_input("0123456789"); },
+         "a file, read to its end"},
+        {"pipe_unread", waits, [&](sim::SimPc& pc) { pc.redirected_stream(from_pipe, "a pipe"); },
+         "a pipe, not read to its end"},
+        {"pipe_used_up", reads_then_waits,
+         [&](sim::SimPc& pc) {
+             close(ends[1]);
+             pc.redirected_stream(from_pipe, "a pipe");
+         },
+         "a pipe, read to its end"},
+    };
+    for (const auto& c : cases) {
+        sim::SimPc pc;
+        c.input(pc);
+        const ComRun run = run_com_image({c.image.data(), c.image.size()}, pc);
+        EXPECT_EQ(run.end, RunEnd::stalled) << c.name;
+        EXPECT_EQ(exit_status_of(run), status_stalled) << c.name;
+        EXPECT_EQ(run.message, "waits at 0192:" + std::string(&c.image == &waits ? "0102" : "0114") +
+                                   " for a key, and the key script is used up; standard input is " + c.described)
+            << c.name;
+    }
+    close(ends[0]);
 }
 
 // A line read from the console that nothing is typed at tells so, and the

@@ -118,6 +118,14 @@ const RunCase run_cases[] = {
     {"key_at_a_time", "PROGRAM.COM --keys '@1s q'", reads_key, 'q', ""},
     {"waited_key_before_timed_one", "PROGRAM.COM --keys 'a @1s q'", reads_key, 'a', ""},
     {"keys_from_a_file", "PROGRAM.COM --keys-file KEYS", reads_key, 27, ""},
+    // A key waited for once the script is used up: the line says what standard input is.
+    {"key_awaited_at_the_console", "PROGRAM.COM < INPUT", reads_key, 205,
+     "for a key, and the key script is used up; standard input is the console, with no line typed\n"},
+    {"key_awaited_with_stdin_a_file", "PROGRAM.COM --stdin - < INPUT", reads_key, 205,
+     "the key script is used up; standard input is a file, not read to its end\n"},
+    {"key_awaited_with_stdin_a_device", "PROGRAM.COM --stdin /dev/null", reads_key, 205,
+     "the key script is used up; standard input is a device, not read to its end\n"},
+
     {"keys_file_missing", "PROGRAM.COM --keys-file MISSING", reads_key, 66,
      "rmkit-run: cannot read MISSING: No such file or directory\n"},
     {"time_without_unit", "PROGRAM.COM --keys '@2 q'", reads_key, 64, "rmkit-run: '@2' is no time such as @2s or @250ms\n"},
@@ -210,6 +218,23 @@ TEST_P(RmkitRun, EndsWithItsLineAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RmkitRun, ::testing::ValuesIn(run_cases), rmkit::testing::case_name);
+
+TEST(RmkitRunStdin, AKeyAwaitedWithStandardInputAPipeSaysSo) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rmkit_run_pipe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "PROGRAM.COM", std::ios::binary) << reads_key;
+    const std::string command = "cd '" + folder.string() + "' && printf typed | '" RMKIT_RUN_PATH
+                                "' PROGRAM.COM --stdin - 2> ERR";
+    const int status = ::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 205);
+    std::ifstream in(folder / "ERR");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "rmkit-run: PROGRAM.COM: waits at 0192:0102 for a key, and the key script is used up; standard input "
+              "is a pipe, not read to its end\n");
+    std::filesystem::remove_all(folder);
+}
 
 // --status-file tells a program's status from the runner's own, even where
 // the numbers are the same.

@@ -145,6 +145,17 @@ int opened_for_reading(const std::string& path) {
     return descriptor;
 }
 
+// What a descriptor reads, as a stalled run's line names standard input.
+std::string kind_of(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return "a stream";
+    if (S_ISFIFO(status.st_mode)) return "a pipe";
+    if (S_ISREG(status.st_mode)) return "a file";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    if (S_ISCHR(status.st_mode)) return isatty(descriptor) ? "a terminal" : "a device";
+    return "a stream";
+}
+
 // Up to `count` bytes, fewer only at the end; nothing when reading fails.
 std::optional<size_t> read_some(int descriptor, uint8_t* storage, size_t count) {
     for (;;) {
@@ -472,9 +483,11 @@ int main(int argc, char** argv) {
             }
             for (const std::string& line : arguments.console_lines) pc.console_input(line);
             if (stdin_descriptor >= 0)
-                pc.redirected_stream([stdin_descriptor](uint8_t* storage, size_t count) {
-                    return read_some(stdin_descriptor, storage, count);
-                });
+                pc.redirected_stream(
+                    [stdin_descriptor](uint8_t* storage, size_t count) {
+                        return read_some(stdin_descriptor, storage, count);
+                    },
+                    kind_of(stdin_descriptor));
             if (arguments.screens_dir)
                 pc.on_wait([&] { screen_files->write_next_picture(pc.screen(), *arguments.screens_dir); });
         };

@@ -30,7 +30,7 @@ namespace {
 // is used up.
 std::string awaited(const sim::SimPc& pc) {
     const bool line = !pc.calls().empty() && pc.calls().back().op == sim::Op::handle_read;
-    if (!line) return "a key, and the key script is used up";
+    if (!line) return "a key, and the key script is used up; standard input is " + pc.standard_input().described();
     const size_t keys = pc.keys_left();
     return "a line at the console, which standard input is (not a file), with " +
            (keys == 0 ? std::string("no key") : std::to_string(keys) + (keys == 1 ? " key" : " keys")) +

@@ -38,7 +38,7 @@ void fields(T& s, Field&& field) {
 template <Of<sim::StandardInput::State> T, typename Field>
 void fields(T& s, Field&& field) {
     field(s.redirected), field(s.typed), field(s.pending), field(s.file), field(s.file_at), field(s.expander);
-    field(s.echoed), field(s.failure), field(s.streaming);
+    field(s.echoed), field(s.failure), field(s.stream_kind), field(s.streaming);
 }
 
 template <Of<files::MemoryDisk::Node> T, typename Field>

@@ -28,9 +28,29 @@ void StandardInput::redirect(std::string bytes, hosted::InputText text) {
     state_.file.append(expanded, 0, done.given);
 }
 
-void StandardInput::redirect_stream(Source source) {
+void StandardInput::redirect_stream(Source source, std::string kind) {
     state_.redirected = true;
+    state_.stream_kind = std::move(kind);
     source_ = std::move(source);
+}
+
+namespace {
+std::string counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+}  // namespace
+
+std::string StandardInput::described() const {
+    if (!state_.redirected) {
+        const size_t lines = state_.typed.size() + (state_.pending.empty() ? 0 : 1);
+        if (lines == 0) return "the console, with no line typed";
+        return "the console, with " + counted(lines, "line", "lines") + " typed and not read";
+    }
+    const std::string kind = state_.stream_kind.empty() ? "a file" : state_.stream_kind;
+    const size_t left = state_.file.size() - state_.file_at;
+    if (source_) return kind + ", not read to its end";
+    if (left > 0) return kind + ", with " + counted(left, "byte", "bytes") + " not read";
+    return kind + ", read to its end";
 }
 
 StandardInput::State StandardInput::state() const {

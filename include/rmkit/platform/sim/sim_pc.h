@@ -64,8 +64,11 @@ public:
     // program on the host (each LF that no CR comes before as CR LF).
     void redirected_input(std::string bytes,
                           hosted::InputText text = hosted::InputText::unchanged);
-    // Standard input becomes a file read from `source` as the program reads it.
-    void redirected_stream(StandardInput::Source source) { input_.redirect_stream(std::move(source)); }
+    // Standard input becomes a file read from `source` as the program reads
+    // it; `kind` names what it reads ("a pipe").
+    void redirected_stream(StandardInput::Source source, std::string kind = "a stream") {
+        input_.redirect_stream(std::move(source), std::move(kind));
+    }
     // Once what standard input was given has been read, every read fails
     // with DOS's error `code`.
     void input_fails(uint16_t code) { input_.fail_at_end(code); }

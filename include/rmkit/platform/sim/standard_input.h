@@ -29,8 +29,9 @@ public:
     // From now on a file whose bytes `source` gives as they are read, byte
     // for byte, so a pipe or a device of no end is read only as far as the
     // program reads it. A failure of the source fails that read and every
-    // one after with DOS's "read fault".
-    void redirect_stream(Source source);
+    // one after with DOS's "read fault". `kind` names what the source reads
+    // ("a pipe", "a file"), for described().
+    void redirect_stream(Source source, std::string kind = "a stream");
 
     // Once the lines or bytes given so far are taken, every read fails with
     // DOS's error `code` (a disk that fails, a handle not open for reading).
@@ -43,6 +44,10 @@ public:
     std::optional<DosResult> read(uint8_t* storage, uint16_t count);
 
     bool redirected() const { return state_.redirected; }
+    // What standard input is and how far it has been read, for a line
+    // telling why a program waits: "the console, with no line typed", "a
+    // file, with 3 bytes not read", "a pipe, read to its end".
+    std::string described() const;
     // A redirected file with no byte left to read.
     bool at_end() const { return state_.redirected && state_.file_at >= state_.file.size() && !source_; }
     // Console: the rest of the line being handed out, or the next typed
@@ -65,7 +70,8 @@ public:
         hosted::LineFeedExpander expander;   // remembers a CR that ended the last bytes
         std::string echoed;
         std::optional<uint16_t> failure;
-        bool streaming = false;   // the stream has more to give
+        std::string stream_kind;   // a stream's, empty for bytes given
+        bool streaming = false;    // the stream has more to give
     };
     State state() const;
     // A stream that had no more to give is read no further.
