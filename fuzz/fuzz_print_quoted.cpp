@@ -17,7 +17,7 @@ namespace {
 
 using rmkit::fuzz::require;
 
-constexpr size_t segment_size = 0x10000;
+constexpr size_t segment_size = rmkit::pc::segment_bytes;
 constexpr size_t header_size = 6;   // placement, segment, offset, fill byte
 constexpr uint8_t placements = 3;
 constexpr uint16_t near_wrap_span = 0x100;

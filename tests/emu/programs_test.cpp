@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmuDivideError,
 // whatever the memory held before.
 TEST(EmuBlockTail, IsZeroAtEntryOnDirtyMemory) {
     sim::SimPc pc;
-    for (uint32_t offset = 0; offset < 0x10000; ++offset)
+    for (uint32_t offset = 0; offset < pc::segment_bytes; ++offset)
         pc.memory().write(SegAddr{0x0192, static_cast<uint16_t>(offset)}, 0xFF);
     const ComRun run = run_program("BLKTAIL.COM", pc);
     EXPECT_EQ(run.out.substr(4), " zero");

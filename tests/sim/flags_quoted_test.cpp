@@ -92,7 +92,7 @@ TEST_F(QuotedWalkTest, QuoteWithoutItsNulIsCutAtTheBlocksEnd) {
 }
 
 TEST_F(QuotedWalkTest, SegmentWithoutNulEndsAfterOnePass) {
-    constexpr uint32_t segment_size = 0x10000;
+    constexpr uint32_t segment_size = pc::segment_bytes;
     for (uint32_t offset = 0; offset < segment_size; ++offset)
         pc.memory().write(SegAddr{0x5000, static_cast<uint16_t>(offset)}, 'x');
     dbg_print_quoted(0x5000, 0x1234);

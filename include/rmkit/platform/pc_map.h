@@ -13,12 +13,19 @@ inline constexpr uint32_t segment_bytes = 0x10000;
 inline constexpr uint32_t megabyte = 0x100000;
 inline constexpr uint16_t paragraph_bytes = 16;   // the step of one segment to the next
 
+// The interrupt vector table at 0000:0000: a far pointer (offset, then
+// segment) for each interrupt number.
+inline constexpr uint16_t vector_count = 256;
+inline constexpr uint16_t vector_bytes = 4;
+inline constexpr uint16_t vector_table_bytes = vector_count * vector_bytes;
+
 inline constexpr uint16_t system_control_b_port = 0x61;
 inline constexpr uint8_t refresh_toggle_bit = 0x10;       // port 61h bit 4, flips every 15.085 us
 inline constexpr uint16_t cmos_index_port = 0x70;         // bits 0-6 register, bit 7 holds off NMI
 inline constexpr uint16_t cmos_data_port = 0x71;          // the register selected last
 
-inline constexpr uint16_t bios_data_segment = 0x0040;
+inline constexpr uint16_t bios_data_segment = 0x0040;   // right after the vector table
+inline constexpr uint16_t bios_data_area_bytes = 0x100;
 inline constexpr uint16_t bda_shift_flags = 0x17;     // Shift, Ctrl, Alt held; the locks and Insert on
 inline constexpr uint16_t bda_video_mode = 0x49;      // the mode INT 10h 00h set last
 inline constexpr uint16_t bda_text_columns = 0x4A;    // word: the mode's columns
@@ -60,8 +67,15 @@ inline constexpr uint8_t timer_tick_interrupt = 0x1C;
 inline constexpr uint16_t interrupt_controller_port = 0x20;
 inline constexpr uint8_t end_of_interrupt = 0x20;
 
-// The program segment prefix lies at offset 0 of a .COM's one segment.
+// The colour text modes' video memory: the pages one after another, each
+// cell a character byte and an attribute byte.
+inline constexpr uint16_t text_video_segment = 0xB800;
+
+// The program segment prefix lies at offset 0 of a .COM's one segment; the
+// image follows it, and the program starts at its first byte.
 inline constexpr uint16_t psp_memory_end = 0x02;     // the segment past the program's memory
 inline constexpr uint16_t psp_command_tail = 0x80;   // length byte, then the tail and its CR
+inline constexpr uint16_t psp_bytes = 0x100;
+inline constexpr uint16_t com_start = psp_bytes;
 
 }  // namespace rmkit::pc

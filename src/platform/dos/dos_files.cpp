@@ -23,14 +23,20 @@ FileStatus status_of(uint16_t ax, bool carry) { return FileStatus{carry ? ax : d
 [[gnu::always_inline]] inline uint16_t call_with_text(uint8_t function, uint8_t al, uint16_t cx,
                                                       const void* text, bool& carry) {
     uint16_t ax = pc::word_of(function, al);
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+c"(cx) : "d"(offset_of(text)) : "memory");
+    asm volatile("int %[vector]"
+                 : "+a"(ax), "=@ccc"(carry), "+c"(cx)
+                 : "d"(offset_of(text)), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
     return ax;
 }
 
 // Points DOS's search record at `found` (fn 1Ah), for the search call next.
 void use_record(FindData& found) {
     uint16_t ax = pc::word_of(pc::dos_set_search_record);
-    asm volatile("int $0x21" : "+a"(ax) : "d"(offset_of(&found)) : "memory");
+    asm volatile("int %[vector]"
+                 : "+a"(ax)
+                 : "d"(offset_of(&found)), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
 }
 
 }  // namespace
@@ -53,7 +59,10 @@ FileStatus PlatformPort::handle_close(uint16_t handle) {
     check_stack();
     uint16_t ax = pc::word_of(pc::dos_close);
     bool carry;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(handle) : "memory");
+    asm volatile("int %[vector]"
+                 : "+a"(ax), "=@ccc"(carry)
+                 : "b"(handle), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
     return status_of(ax, carry);
 }
 
@@ -63,9 +72,9 @@ FileResult<uint32_t> PlatformPort::handle_seek(uint16_t handle, int32_t offset, 
     uint16_t ax = pc::word_of(pc::dos_seek, static_cast<uint8_t>(from));
     uint16_t dx = static_cast<uint16_t>(place);
     bool carry;
-    asm volatile("int $0x21"
+    asm volatile("int %[vector]"
                  : "+a"(ax), "+d"(dx), "=@ccc"(carry)
-                 : "b"(handle), "c"(static_cast<uint16_t>(place >> 16))
+                 : "b"(handle), "c"(static_cast<uint16_t>(place >> 16)), [vector] "i"(pc::dos_interrupt)
                  : "memory");
     if (carry) return FileResult<uint32_t>::failed(ax);
     return FileResult<uint32_t>{uint32_t{dx} << 16 | ax, dos_ok};
@@ -77,7 +86,10 @@ FileResult<DosStamp> PlatformPort::handle_date(uint16_t handle) {
     uint16_t cx;
     uint16_t dx;
     bool carry;
-    asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx), "=@ccc"(carry) : "b"(handle) : "memory");
+    asm volatile("int %[vector]"
+                 : "+a"(ax), "=c"(cx), "=d"(dx), "=@ccc"(carry)
+                 : "b"(handle), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
     if (carry) return FileResult<DosStamp>::failed(ax);
     return FileResult<DosStamp>{DosStamp{cx, dx}, dos_ok};
 }
@@ -94,9 +106,9 @@ FileStatus PlatformPort::path_rename(const char* from, const char* to) {
     check_stack();
     uint16_t ax = pc::word_of(pc::dos_rename);
     bool carry;
-    asm volatile("int $0x21"
+    asm volatile("int %[vector]"
                  : "+a"(ax), "=@ccc"(carry)
-                 : "d"(offset_of(from)), "D"(offset_of(to))
+                 : "d"(offset_of(from)), "D"(offset_of(to)), [vector] "i"(pc::dos_interrupt)
                  : "memory");
     return status_of(ax, carry);
 }
@@ -106,7 +118,10 @@ FileResult<uint8_t> PlatformPort::path_attributes(const char* path) {
     uint16_t cx = 0;
     uint16_t ax = pc::word_of(pc::dos_attributes, pc::dos_attributes_get);
     bool carry;
-    asm volatile("int $0x21" : "+a"(ax), "+c"(cx), "=@ccc"(carry) : "d"(offset_of(path)) : "memory");
+    asm volatile("int %[vector]"
+                 : "+a"(ax), "+c"(cx), "=@ccc"(carry)
+                 : "d"(offset_of(path)), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
     if (carry) return FileResult<uint8_t>::failed(ax);
     return FileResult<uint8_t>{static_cast<uint8_t>(cx), dos_ok};
 }
@@ -124,7 +139,7 @@ FileStatus PlatformPort::find_next(FindData& found) {
     use_record(found);
     uint16_t ax = pc::word_of(pc::dos_find_next);
     bool carry;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory");
+    asm volatile("int %[vector]" : "+a"(ax), "=@ccc"(carry) : [vector] "i"(pc::dos_interrupt) : "memory");
     return status_of(ax, carry);
 }
 

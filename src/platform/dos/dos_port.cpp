@@ -31,9 +31,9 @@ Value far_read(uint16_t segment, uint16_t offset) {
                                                         uint16_t count) {
     uint16_t ax = pc::word_of(function);
     bool carry;
-    asm volatile("int $0x21"
+    asm volatile("int %[vector]"
                  : "+a"(ax), "=@ccc"(carry)
-                 : "b"(handle), "c"(count), "d"(offset_of(bytes))
+                 : "b"(handle), "c"(count), "d"(offset_of(bytes)), [vector] "i"(pc::dos_interrupt)
                  : "memory");
     return DosResult{ax, carry};
 }
@@ -54,7 +54,7 @@ using namespace dos;
 void PlatformPort::char_out(uint8_t character) {
     check_stack();
     uint16_t ax = pc::word_of(pc::dos_char_out);
-    asm volatile("int $0x21" : "+a"(ax) : "d"(uint16_t{character}));
+    asm volatile("int %[vector]" : "+a"(ax) : "d"(uint16_t{character}), [vector] "i"(pc::dos_interrupt));
 }
 
 uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
@@ -76,9 +76,9 @@ DosResult PlatformPort::handle_write_checked(uint16_t handle, const void* bytes,
 void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     check_stack();
     uint16_t ax = pc::word_of(pc::dos_handle_write);
-    asm volatile("int $0x21"
+    asm volatile("int %[vector]"
                  : "+a"(ax)
-                 : "b"(handle), "c"(count), "d"(offset_of(bytes))
+                 : "b"(handle), "c"(count), "d"(offset_of(bytes)), [vector] "i"(pc::dos_interrupt)
                  : "memory", "cc");
 }
 
@@ -93,28 +93,31 @@ void PlatformPort::terminate(uint8_t exit_code) {
 WaitingKey PlatformPort::key_ready() {
     uint16_t ax = pc::word_of(pc::kbd_status);
     bool empty;
-    asm volatile("int $0x16" : "+a"(ax), "=@ccz"(empty));
+    asm volatile("int %[vector]" : "+a"(ax), "=@ccz"(empty) : [vector] "i"(pc::keyboard_interrupt));
     return empty ? WaitingKey::none : waiting_key(KeyCode{ax});
 }
 
 KeyCode PlatformPort::key_read() {
     uint16_t ax = pc::word_of(pc::kbd_read);
-    asm volatile("int $0x16" : "+a"(ax));
+    asm volatile("int %[vector]" : "+a"(ax) : [vector] "i"(pc::keyboard_interrupt));
     return KeyCode{ax};
 }
 
 void PlatformPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
     uint16_t ax = pc::word_of(pc::video_set_cursor);
-    asm volatile("int $0x10" : "+a"(ax) : "b"(pc::word_of(page, 0)), "d"(pc::word_of(row, column)));
+    asm volatile("int %[vector]"
+                 : "+a"(ax)
+                 : "b"(pc::word_of(page, 0)), "d"(pc::word_of(row, column)),
+                   [vector] "i"(pc::video_interrupt));
 }
 
 void PlatformPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {
     uint16_t ax = pc::word_of(pc::video_scroll_up, lines);
     // Some BIOSes destroy BP in this service.
-    asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+    asm volatile("pushw %%bp\n\tint %[vector]\n\tpopw %%bp"
                  : "+a"(ax)
                  : "b"(pc::word_of(attribute, 0)), "c"(pc::word_of(window.top, window.left)),
-                   "d"(pc::word_of(window.bottom, window.right)));
+                   "d"(pc::word_of(window.bottom, window.right)), [vector] "i"(pc::video_interrupt));
 }
 
 uint8_t PlatformPort::bda_byte(uint16_t offset) {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <rmkit/platform/pc_map.h>
+
 #include "platform/emu/address.h"
 #include "platform/emu/run_wire.h"
 
@@ -101,7 +103,7 @@ ContainedRun contained(const std::function<ContainedRun()>& run, uint16_t psp_se
     MemoryFile errors("rmkit-emu-stderr");
     void* shared = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error(std::string("emulator: cannot share memory: ") + strerror(errno));
-    auto* progress = new (shared) Progress{psp_segment, SegAddr{psp_segment, 0x100}.linear()};
+    auto* progress = new (shared) Progress{psp_segment, SegAddr{psp_segment, pc::com_start}.linear()};
     const pid_t pid = fork();
     if (pid == 0) child(run, progress, result.fd(), errors.fd());
     int wait_status = 0;

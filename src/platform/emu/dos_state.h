@@ -8,17 +8,20 @@
 #include <optional>
 #include <string>
 
+#include <rmkit/platform/pc_map.h>
+
 #include "platform/emu/dos_memory.h"
 
 namespace rmkit::emu::detail {
 
-inline constexpr unsigned vector_count = 256;
-inline constexpr unsigned vector_bytes = 4;
+inline constexpr unsigned vector_count = pc::vector_count;
+inline constexpr unsigned vector_bytes = pc::vector_bytes;
 
 // Where a vector the program never set points: DOS's handlers, which the
 // runner stands in for, one double word apart from F000:0000 on.
 inline constexpr uint16_t dos_handler_segment = 0xF000;
-constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * 4u; }
+inline constexpr uint16_t dos_handlers_bytes = pc::vector_table_bytes;
+constexpr uint32_t dos_vector(uint8_t number) { return uint32_t{dos_handler_segment} << 16 | number * vector_bytes; }
 
 class DosState {
 public:

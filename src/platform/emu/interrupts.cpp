@@ -26,7 +26,7 @@ bool returns_at_once(uint8_t number) {
     return number == single_step_vector || number == breakpoint_vector || number == overflow_vector;
 }
 constexpr uint32_t dos_handlers_begin = SegAddr{dos_handler_segment, 0}.linear();
-constexpr uint32_t dos_handlers_end = dos_handlers_begin + vector_count * vector_bytes;
+constexpr uint32_t dos_handlers_end = dos_handlers_begin + dos_handlers_bytes;
 
 const char* exception_name(uint32_t vector) {
     switch (vector) {

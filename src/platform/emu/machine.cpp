@@ -300,7 +300,7 @@ void Machine::add_hooks() {
     if (options_.debugger) add_code_hook(before_instruction, everywhere);
     if (profiler_) add_code_hook(count_function, everywhere);
     add_code_hook(check_limits, everywhere);
-    const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, vector_count * vector_bytes}.linear()};
+    const LinearRange dos_handlers{SegAddr{dos_handler_segment, 0}.linear(), SegAddr{dos_handler_segment, dos_handlers_bytes}.linear()};
     add_code_hook(reach_dos_handler, dos_handlers);
     // Code anywhere in the program's segment runs, as on DOS.
     const LinearRange segment{psp_linear_, psp_linear_ + segment_bytes};

@@ -11,8 +11,8 @@ namespace rmkit::emu::detail {
 namespace {
 
 constexpr uint32_t bda_begin = SegAddr{pc::bios_data_segment, 0}.linear();
-constexpr uint32_t bda_end = bda_begin + 0x100;
-constexpr uint32_t vector_table_end = vector_count * vector_bytes;
+constexpr uint32_t bda_end = bda_begin + pc::bios_data_area_bytes;
+constexpr uint32_t vector_table_end = pc::vector_table_bytes;
 static_assert(vector_table_end == bda_begin);
 
 // A vector as the processor reads it: the handler's offset, then its segment.

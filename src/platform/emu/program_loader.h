@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include <rmkit/platform/pc_map.h>
+
 namespace rmkit::emu::detail {
 
-inline constexpr uint16_t com_start = 0x100;   // where DOS loads the image
+using pc::com_start;   // where DOS loads the image
 inline constexpr uint16_t start_sp = 0xFFFE;   // a zero word above it: RET reaches PSP:0000
 // The segment past the program's memory, as the prefix gives it.
 inline constexpr uint16_t first_segment_past_memory = 0xA000;

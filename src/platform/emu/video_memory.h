@@ -16,8 +16,8 @@
 
 namespace rmkit::emu::detail {
 
-inline constexpr uint16_t text_video_segment = 0xB800;
-inline constexpr uint32_t text_video_begin = uint32_t{text_video_segment} << 4;
+using pc::text_video_segment;
+inline constexpr uint32_t text_video_begin = SegAddr{text_video_segment, 0}.linear();
 
 class VideoMemory {
 public:

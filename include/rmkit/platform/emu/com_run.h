@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/sim/call_log.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
@@ -49,7 +50,7 @@ enum class Fault : uint8_t {
 
 // The largest .COM DOS loads: the segment less the prefix. The zero word
 // the stack starts with then lies over the image's last two bytes, as on DOS.
-inline constexpr size_t max_com_bytes = 0xFF00;
+inline constexpr size_t max_com_bytes = pc::segment_bytes - pc::psp_bytes;
 
 // A range of linear addresses [begin, end) the program may write outside
 // its segment, such as text video memory (B8000h-B8FA0h); none starts in

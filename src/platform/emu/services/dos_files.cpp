@@ -46,7 +46,7 @@ void give(Registers& r, const FileResult<T>& result) {
 }
 
 uint32_t search_record_of(Guest& guest) {
-    const uint16_t psp_segment = static_cast<uint16_t>(guest.run.psp_linear() >> 4);
+    const uint16_t psp_segment = static_cast<uint16_t>(guest.run.psp_linear() / pc::paragraph_bytes);
     return guest.dos.search_record().value_or(uint32_t{psp_segment} << 16 | dos_default_search_record);
 }
 
