@@ -17,6 +17,12 @@ constexpr uint16_t read_block = 4096;
 char held[read_block];
 
 constexpr uint32_t last_number = 0xFFFF'FFFF;
+// The number before the first line's: a test's build of the filter starts
+// near the last number rather than after four billion lines.
+#ifndef RMKIT_LINES_BEFORE_FIRST
+#define RMKIT_LINES_BEFORE_FIRST 0
+#endif
+constexpr uint32_t number_before_first = RMKIT_LINES_BEFORE_FIRST;
 
 // The line's number as unsigned decimal: the signed converter takes all but
 // the last digit, which never passes its range.
@@ -39,7 +45,7 @@ void write_error(const char* text) {
 void lines_main() {
     rmkit::TextLineReader reader{held, sizeof held};
     char line[line_room];
-    uint32_t number = 0;
+    uint32_t number = number_before_first;
     for (;;) {
         const rmkit::TextLine got = rmkit::con_read_text_line(reader, line, sizeof line);
         if (got.end == rmkit::TextLineEnd::end_of_input) return;

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <stdio.h>
+
 #include <fstream>
 #include <string>
 
@@ -66,6 +69,86 @@ TEST(Lines, NumbersPastSixteenBits) {
         EXPECT_EQ(output_line(run.out, n), std::to_string(n) + ": " + std::to_string(n) + "\r\n");
     }
     EXPECT_EQ(output_line(run.out, 70'001), "");
+}
+
+// The count is 32 bits: line 4,294,967,295 is the last numbered, and the
+// line after it stops the filter with its own status and one line, before
+// any of it is written (a build of it that numbers its first line
+// 4,294,967,294).
+TEST(Lines, StopsAfterTheLastNumberThirtyTwoBitsHold) {
+    struct Case {
+        const char* input;
+        const char* out;
+        int status;
+    };
+    const Case cases[] = {
+        {"one\ntwo\n", "4294967294: one\r\n4294967295: two\r\n", 0},
+        {"one\ntwo\nthree\nfour\n", "4294967294: one\r\n4294967295: two\r\n", lines_too_many},
+    };
+    for (const Case& c : cases) {
+        const TemporaryFile file(c.input);
+        const testing::DetachedRun run = testing::run_on_file(RMKIT_LINES_NEAR_THE_LAST_PATH, file.path(), O_RDONLY);
+        EXPECT_EQ(exit_status(run), c.status) << c.input;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.status ? "lines: more than 4294967295 lines: stopped\r\n" : "");
+    }
+}
+
+// The real filter behind `yes`, a pipe of no end: every line numbered in
+// order and whole, in memory that does not grow with the lines.
+TEST(Lines, ANumberedEndlessPipeFromYes) {
+    int into[2];
+    int out_of[2];
+    ASSERT_EQ(pipe(into), 0);
+    ASSERT_EQ(pipe(out_of), 0);
+    const pid_t yes = fork();
+    if (yes == 0) {
+        dup2(into[1], STDOUT_FILENO);
+        close(into[0]), close(into[1]), close(out_of[0]), close(out_of[1]);
+        execlp("yes", "yes", "the same line", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const pid_t filter = fork();
+    if (filter == 0) {
+        dup2(into[0], STDIN_FILENO);
+        dup2(out_of[1], STDOUT_FILENO);
+        close(into[0]), close(into[1]), close(out_of[0]), close(out_of[1]);
+        execl(lines_program.c_str(), lines_program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(into[0]), close(into[1]), close(out_of[1]);
+    FILE* numbered = fdopen(out_of[0], "r");
+    ASSERT_NE(numbered, nullptr);
+    // The most memory the filter has held, in kB.
+    auto peak_kb = [filter] {
+        std::ifstream status("/proc/" + std::to_string(filter) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return -1L;
+    };
+    constexpr unsigned early = 50'000;
+    constexpr unsigned lines = 1'000'000;
+    long early_kb = 0;
+    unsigned wrong = 0;
+    std::string first_wrong;
+    char got[64];
+    for (unsigned n = 1; n <= lines; ++n) {
+        ASSERT_NE(fgets(got, sizeof got, numbered), nullptr) << "the output ended at line " << n;
+        if (got != std::to_string(n) + ": the same line\r\n" && wrong++ == 0) first_wrong = got;
+        if (n == early) early_kb = peak_kb();
+    }
+    const long end_kb = peak_kb();
+    fclose(numbered);   // the filter then ends on its next write, yes on its own
+    int status = 0;
+    EXPECT_EQ(waitpid(filter, &status, 0), filter);
+    EXPECT_EQ(waitpid(yes, &status, 0), yes);
+    EXPECT_EQ(wrong, 0u) << "first: " << first_wrong;
+    EXPECT_GT(early_kb, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Some 20 MB went through; a filter holding any of each line would grow
+    // by much more. (A sanitizer's allocator keeps what is freed a while.)
+    EXPECT_LE(end_kb, early_kb + 1024) << "kB at line " << early << " and at line " << lines;
+#endif
 }
 
 struct UnreadableCase {
