@@ -1,0 +1,27 @@
+# Run by CTest: builds examples/hexfile as an outside project against rmkit
+# installed to PREFIX, as a user builds it, and runs its tests: the host
+# program, the source's test on the simulated PC and, with DOS programs and
+# the emulator, HEXFILE.COM and its tests, there and not left out quietly.
+set(work ${WORK_DIR}/hexfile_project)
+file(REMOVE_RECURSE ${work})
+include(${CMAKE_CURRENT_LIST_DIR}/outside_project.cmake)
+outside_configure(configure ${HEXFILE_DIR} ${work})
+step(${configure} -DCMAKE_PREFIX_PATH=${PREFIX})
+step(${CMAKE_COMMAND} --build ${work} -j 4)
+if(NOT EXISTS ${work}/hexfile)
+  message(FATAL_ERROR "the project's build has no host program hexfile")
+endif()
+step(${CMAKE_CTEST_COMMAND} --test-dir ${work} --output-on-failure)
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${work} -N OUTPUT_VARIABLE listed)
+set(expected Hexfile.ShowsTheFileInTheDumpsLayoutAScreenAtATime)
+if(DOS AND EMU)
+  if(NOT EXISTS ${work}/HEXFILE.COM)
+    message(FATAL_ERROR "the project's build has no HEXFILE.COM")
+  endif()
+  list(APPEND expected hexfile_com HexfileCom.SameBytesAsTheSourceOnTheSimulatedPc HexfileCom.NoPathLeavesTheHostFolder)
+endif()
+foreach(test ${expected})
+  if(NOT listed MATCHES " ${test}\n")
+    message(FATAL_ERROR "the project's build has no test ${test}:\n${listed}")
+  endif()
+endforeach()
