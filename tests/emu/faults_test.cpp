@@ -583,6 +583,68 @@ TEST_P(ComRunBreak, ReachesTheProgramsHandler) {
 INSTANTIATE_TEST_SUITE_P(Handlers, ComRunBreak, ::testing::ValuesIn(break_handlers),
                          [](const auto& info) { return std::string{info.param.name}; });
 
+// A Ctrl-C typed at the keyboard: 01h, 08h and 0Ah show "^C" and raise
+// INT 23h, whose DOS handler ends the program with status 0; a handler of
+// the program's that returns has the call made again; 07h hands it on as
+// a character. Each program ends with the status AL gives.
+constexpr KeyCode ctrl_c = KeyCode::of(0x2E, 0x03);
+constexpr KeyCode key_a = KeyCode::of(0x1E, 'a');
+const Bytes exit_with_al = {0xB4, 0x4C, 0xCD, 0x21};
+// mov ax,2523h; mov dx,0140h; int 21h: INT 23h to the handler at 0140h,
+// which writes "H" and returns with AX and DX as they were.
+const Bytes break_handler_set = {0xB8, 0x23, 0x25, 0xBA, 0x40, 0x01, 0xCD, 0x21};
+const Bytes break_handler = {0x50, 0x52, 0xB4, 0x02, 0xB2, 'H', 0xCD, 0x21, 0x5A, 0x58, 0xCF};
+
+struct BreakAtInput {
+    const char* name;
+    Bytes code;
+    std::vector<KeyCode> keys;
+    std::string out;
+    int status;
+    Bytes handler = break_handler;   // at 0140h
+};
+
+void PrintTo(const BreakAtInput& b, std::ostream* out) { *out << b.name; }
+
+const BreakAtInput breaks_at_input[] = {
+    {"EchoedInputEnds", then({0xB4, 0x01, 0xCD, 0x21}, exit_with_al), {ctrl_c}, "^C\r\n", 0},
+    {"InputEnds", then({0xB4, 0x08, 0xCD, 0x21}, exit_with_al), {ctrl_c}, "^C\r\n", 0},
+    {"RawInputHandsItOn", then({0xB4, 0x07, 0xCD, 0x21}, exit_with_al), {ctrl_c}, "", 3},
+    {"LineInputEnds", then({0xC6, 0x06, 0x00, 0x03, 0x0A, 0xB4, 0x0A, 0xBA, 0x00, 0x03, 0xCD, 0x21}, exit_with_al),
+     {key_a, ctrl_c}, "", 0},
+    {"HandlerReturnsAndTheCallIsMadeAgain",
+     then(then(break_handler_set, {0xB4, 0x01, 0xCD, 0x21}), exit_with_al), {ctrl_c, key_a}, "^C\r\nHa", 'a'},
+    // The handler writes "H" and chains to DOS's (jmp far cs:[0150h], the
+    // vector 35h gave), which ends the program.
+    {"HandlerChainsToDos",
+     then(then(Bytes{0xB8, 0x23, 0x35, 0xCD, 0x21, 0x89, 0x1E, 0x50, 0x01, 0x8C, 0x06, 0x52, 0x01},
+               then(break_handler_set, {0xB4, 0x08, 0xCD, 0x21})),
+          exit_with_al),
+     {ctrl_c, key_a}, "^C\r\nH", 0, {0x50, 0x52, 0xB4, 0x02, 0xB2, 'H', 0xCD, 0x21, 0x5A, 0x58, 0x2E, 0xFF, 0x2E, 0x50, 0x01}},
+};
+
+class ComRunBreakAtInput : public ::testing::TestWithParam<BreakAtInput> {};
+
+TEST_P(ComRunBreakAtInput, IsTakenAsDosTakesIt) {
+    const BreakAtInput& b = GetParam();
+    Bytes image = b.code;
+    ASSERT_LE(image.size(), 0x40u);
+    image.resize(0x40, 0x90);
+    image = then(image, b.handler);
+    ASSERT_LE(image.size(), 0x50u);
+    image.resize(0x54, 0x90);
+    sim::SimPc pc;
+    for (const KeyCode key : b.keys) pc.type_when_waited(key);
+    const ComRun run = run_com_image({image.data(), image.size()}, pc);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.out, b.out);
+    EXPECT_EQ(run.exit_status, b.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, ComRunBreakAtInput, ::testing::ValuesIn(breaks_at_input),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
 // A far jump to DOS's handler at F000:4n, with a frame pushed as INT n
 // would push it: that service, then the return to the frame's CS:IP. The
 // zero bytes there never run: they would add AL to [0300h], which the

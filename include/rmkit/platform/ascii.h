@@ -7,6 +7,7 @@
 
 namespace rmkit::ascii {
 
+inline constexpr uint8_t ctrl_c = 0x03;
 inline constexpr uint8_t bell = 0x07;
 inline constexpr uint8_t backspace = 0x08;
 inline constexpr uint8_t tab = 0x09;

@@ -76,6 +76,22 @@ void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
     r.set(Reg::ip, static_cast<uint16_t>(handler));
 }
 
+// Between the writes of a vector's two words a PC's processor would go to
+// their mix, an address no one set: the run ends there instead.
+bool through_half_written(Guest& guest, uint8_t number) {
+    if (!guest.dos.half_written(number)) return false;
+    char text[112];
+    const uint32_t mixed = guest.dos.vector(number);
+    snprintf(text, sizeof text, "INT %02Xh through its vector written in part (%04X:%04X, one word not yet) at ",
+             number, mixed >> 16, mixed & 0xFFFF);
+    guest.run.fault_at(Fault::exception, text + guest.run.where(), StopSignal::segmentation);
+    return true;
+}
+
+uint16_t offset_in_cs(const Guest& guest, uint32_t linear) {
+    return static_cast<uint16_t>(linear - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
+}
+
 }  // namespace
 
 void deliver_interrupt(Guest& guest, uint8_t number) {
@@ -90,20 +106,11 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
                                ? 1
                                : 0;
     const bool instruction = length != 0;
-    const auto offset = static_cast<uint16_t>(current - SegAddr{guest.registers.get(Reg::cs), 0}.linear());
+    const uint16_t offset = offset_in_cs(guest, current);
     const uint16_t return_offset = number == single_step_vector && !instruction
                                        ? guest.registers.get(Reg::ip)
                                        : static_cast<uint16_t>(offset + length);
-    // Between the writes of a vector's two words a PC's processor would go
-    // to their mix, an address no one set: the run ends there instead.
-    if (guest.dos.half_written(number)) {
-        char text[112];
-        const uint32_t mixed = guest.dos.vector(number);
-        snprintf(text, sizeof text, "INT %02Xh through its vector written in part (%04X:%04X, one word not yet) at ",
-                 number, mixed >> 16, mixed & 0xFFFF);
-        guest.run.fault_at(Fault::exception, text + guest.run.where(), StopSignal::segmentation);
-        return;
-    }
+    if (through_half_written(guest, number)) return;
     if (const std::optional<uint32_t> handler = guest.dos.program_vector(number)) {
         if (!instruction && number != single_step_vector) {
             char text[80];
@@ -127,11 +134,23 @@ void deliver_interrupt(Guest& guest, uint8_t number) {
     guarded(guest.run, guest.pc, [&] { serve_interrupt(guest, number); });
 }
 
-// As IRET, but with the carry and zero flags the service gives.
+void raise_in_service(Guest& guest, uint8_t number) {
+    if (through_half_written(guest, number)) return;
+    const std::optional<uint32_t> handler = guest.dos.program_vector(number);
+    if (!handler) {
+        serve_interrupt(guest, number);
+        return;
+    }
+    enter_handler(guest, *handler, offset_in_cs(guest, guest.run.current()));
+}
+
+// As IRET, but with the carry and zero flags the service gives; none when
+// the service went to a handler of the program's instead.
 void serve_as_dos_handler(Guest& guest, uint8_t number) {
-    guarded(guest.run, guest.pc, [&] { serve_interrupt(guest, number); });
-    if (guest.run.ended()) return;
     Registers& r = guest.registers;
+    const uint32_t at = SegAddr{r.get(Reg::cs), r.get(Reg::ip)}.linear();
+    guarded(guest.run, guest.pc, [&] { serve_interrupt(guest, number); });
+    if (guest.run.ended() || SegAddr{r.get(Reg::cs), r.get(Reg::ip)}.linear() != at) return;
     const uint16_t ss = r.get(Reg::ss);
     const uint16_t sp = r.get(Reg::sp);
     auto stacked = [&](uint16_t at) { return guest.memory.word(ss, static_cast<uint16_t>(sp + at)); };

@@ -13,6 +13,12 @@ namespace rmkit::emu::detail {
 // exception).
 void deliver_interrupt(Guest& guest, uint8_t number);
 
+// DOS raises INT `number` inside the service a program asked for (INT 23h
+// on a Ctrl-C it reads): to the program's handler, entered with a frame
+// that returns to the INT that asked, so that its IRET makes the call
+// again, as DOS does; else DOS's own handler's service.
+void raise_in_service(Guest& guest, uint8_t number);
+
 // Execution reached DOS's handler for `number`: a program that chains to
 // the handler a vector held before it. The service, then the return to the
 // INT's caller.

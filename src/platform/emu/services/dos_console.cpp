@@ -5,6 +5,7 @@
 
 #include <rmkit/platform/ascii.h>
 
+#include "platform/emu/interrupts.h"
 #include "platform/emu/services/dos_services.h"
 #include "platform/emu/services/guest_buffer.h"
 #include "platform/pc_services.h"
@@ -61,15 +62,37 @@ void echo(Guest& guest, std::string_view bytes) {
     for (const char byte : bytes) guest.pc.screen().put(static_cast<uint8_t>(byte));
 }
 
+constexpr std::string_view break_shown = "^C\r\n";
+
+// Whether the next character comes from the keyboard, where DOS takes a
+// Ctrl-C as a break: not a file's byte, nor the second half of an
+// extended key.
+bool typed_at_the_keyboard(const Guest& guest) {
+    return !guest.dos.pending_scan && !guest.pc.standard_input().redirected();
+}
+
+// DOS raises INT 23h once it has shown the break: DOS's handler ends the
+// program, one of the program's own that returns makes the call again.
+void take_break(Guest& guest) { raise_in_service(guest, pc::dos_break_interrupt); }
+
 // 01h echoes what it read to standard output, as 02h writes (and so to the
-// screen); 07h and 08h echo nothing.
-void character_input(Guest& guest, Op op, bool echoed) {
+// screen); 07h and 08h echo nothing. 01h and 08h take a Ctrl-C typed as a
+// break, 07h hands it on as a character.
+void character_input(Guest& guest, Op op, bool echoed, bool breaks) {
     guest.pc.begin_service(op);
+    const bool from_keyboard = typed_at_the_keyboard(guest);
     const uint8_t character = next_character(guest);
+    const bool taken_as_break = breaks && from_keyboard && character == ascii::ctrl_c;
+    if (taken_as_break) {
+        guest.pc.log_output_service(break_shown);
+        guest.pc.log_service({static_cast<uint16_t>(break_shown.size())}, character);
+        take_break(guest);
+        return;
+    }
     if (echoed) guest.pc.log_output_service(std::string(1, static_cast<char>(character)));
+    guest.pc.log_service({echoed}, character);
     Registers& r = guest.registers;
     r.set(Reg::ax, pc::word_of(high(r.get(Reg::ax)), character));
-    guest.pc.log_service({echoed ? uint16_t{1} : uint16_t{0}}, character);
 }
 
 void direct_console(Guest& guest) {
@@ -133,7 +156,17 @@ void line_input(Guest& guest) {
         for (const char character : *typed) editor.take(static_cast<uint8_t>(character));
         editor.take(ascii::carriage_return);
     } else {
-        while (editor.take(next_character(guest))) {
+        for (;;) {
+            const bool from_keyboard = typed_at_the_keyboard(guest);
+            const uint8_t character = next_character(guest);
+            if (from_keyboard && character == ascii::ctrl_c) {
+                // The line so far is dropped; a handler that returns makes the call again.
+                echo(guest, editor.echoed + std::string(break_shown));
+                guest.pc.log_service({size}, 0);
+                take_break(guest);
+                return;
+            }
+            if (!editor.take(character)) break;
         }
     }
     echo(guest, editor.echoed);
@@ -194,10 +227,10 @@ void string_output(Guest& guest) {
 
 bool serve_dos_console(Guest& guest, uint8_t function) {
     switch (function) {
-    case pc::dos_char_in_echo: character_input(guest, Op::dos_char_in_echo, true); return true;
+    case pc::dos_char_in_echo: character_input(guest, Op::dos_char_in_echo, true, true); return true;
     case pc::dos_direct_console: direct_console(guest); return true;
-    case pc::dos_char_in_raw: character_input(guest, Op::dos_char_in_raw, false); return true;
-    case pc::dos_char_in: character_input(guest, Op::dos_char_in, false); return true;
+    case pc::dos_char_in_raw: character_input(guest, Op::dos_char_in_raw, false, false); return true;
+    case pc::dos_char_in: character_input(guest, Op::dos_char_in, false, true); return true;
     case pc::dos_string_out: string_output(guest); return true;
     case pc::dos_line_in: line_input(guest); return true;
     case pc::dos_input_status: input_status(guest); return true;
