@@ -6,7 +6,6 @@
 #include <rmkit/console/console.h>
 #include <rmkit/data/data_block.h>
 #include <rmkit/diag/hex.h>
-#include <rmkit/diag/line_end.h>
 #include <rmkit/platform/ascii.h>
 
 namespace rmkit {
@@ -34,34 +33,55 @@ constexpr uint16_t piece_offsets[] = {offsetof(DataBlock, colon_text), offsetof(
                                       offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text)};
 constexpr uint8_t piece_count = sizeof piece_offsets / sizeof piece_offsets[0];
 
+// The pieces' lengths, measured once a dump; their places are fixed.
+struct Pieces {
+    uint16_t lengths[piece_count];
+
+    BlockText operator[](Piece piece) const {
+        const auto index = static_cast<uint8_t>(piece);
+        return {reinterpret_cast<const char*>(&data_block) + piece_offsets[index], lengths[index]};
+    }
+};
+
 // A shown byte is itself, any other a dot. Chosen by mask rather than by
-// branch: over binary data the branch would be mispredicted on about every
-// other byte.
+// branch where the build optimises for speed: over binary data the branch
+// would be mispredicted on about every other byte. Where it optimises for
+// size, as the DOS build does, the branch is the fewer instructions.
 constexpr uint8_t shown_as(uint8_t byte) {
     const bool shown = static_cast<uint8_t>(byte - first_shown) <= last_shown - first_shown;
+#ifdef __OPTIMIZE_SIZE__
+    return shown ? byte : hidden_byte;
+#else
     const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(shown));
     return static_cast<uint8_t>((byte & keep) | (hidden_byte & ~keep));
+#endif
 }
 
 constexpr uint16_t scratch_first = offsetof(DataBlock, cvt_scratch);
 constexpr uint16_t scratch_end = scratch_first + hex16_digits + 1;   // past the NUL after the most digits
 
+// One call where the build optimises for size.
+LINE_PART BlockText text_at(uint16_t offset) { return data_text_at(offset); }
+
+// The text at newline_ptr, as data_line_end() reads it.
+BlockText line_end_text() {
+    return text_at(static_cast<uint16_t>(data_block.newline_ptr[0] | data_block.newline_ptr[1] << 8));
+}
+
 // The line end as it stands when the dump starts, and whether it stays so:
 // it does unless the scratch area the dump writes lies within its reach (its
-// text and NUL). The most it can then take is the rest of the block.
+// text and NUL). An offset outside the block gives the empty text, which
+// lies outside the block too.
 struct LineEndAtStart {
     BlockText text;
     bool fixed;
-    uint16_t most;
 };
 
 LineEndAtStart line_end_at_start() {
-    const BlockText text = data_line_end();
-    const auto* block = reinterpret_cast<const char*>(&data_block);
-    if (text.bytes < block || text.bytes >= block + data_block_size) return {text, true, 0};   // outside: empty
-    const auto start = static_cast<uint16_t>(text.bytes - block);
-    const bool fixed = start >= scratch_end || start + text.length < scratch_first;
-    return {text, fixed, fixed ? text.length : static_cast<uint16_t>(data_block_size - start)};
+    const BlockText text = line_end_text();
+    const auto first = reinterpret_cast<uintptr_t>(text.bytes);
+    const auto scratch = reinterpret_cast<uintptr_t>(&data_block.cvt_scratch);
+    return {text, first >= scratch + (scratch_end - scratch_first) || first + text.length < scratch};
 }
 
 // The line's bytes through one run of memory, or through mem_byte where the
@@ -109,25 +129,28 @@ public:
     static constexpr uint16_t capacity = 128;
 
     // False when the line would not fit.
-    bool build(const BlockText* pieces, const LineEndAtStart& line_end) {
+    bool build(const Pieces& pieces, const LineEndAtStart& line_end) {
         built_ = true;
         reserve(hex16_digits);
-        put(pieces[static_cast<uint8_t>(Piece::colon)]);
+        put(pieces[Piece::colon]);
         offset_at_ = length_;
         reserve(hex16_digits);
-        put(pieces[static_cast<uint8_t>(Piece::gap)]);
+        put(pieces[Piece::gap]);
         for (uint16_t i = 0; i < bytes_per_line; ++i) {
             hex_at_[i] = length_;
             reserve(hex8_digits);
-            put(pieces[static_cast<uint8_t>(Piece::blank)]);
-            if (i == half_line - 1) put(pieces[static_cast<uint8_t>(Piece::mid)]);
+            put(pieces[Piece::blank]);
+            if (i == half_line - 1) put(pieces[Piece::mid]);
         }
         put(BlockText{" ", 1});
         characters_at_ = length_;
         reserve(bytes_per_line);
         line_end_fixed_ = line_end.fixed;
         if (line_end.fixed) put(line_end.text);
-        const uint16_t most = static_cast<uint16_t>(length_ + (line_end.fixed ? 0 : line_end.most));
+        // A line end the scratch area can reach may take the rest of the block.
+        const auto rest = static_cast<uint16_t>(reinterpret_cast<const char*>(&data_block) + data_block_size -
+                                                line_end.text.bytes);
+        const uint16_t most = static_cast<uint16_t>(length_ + (line_end.fixed ? 0 : rest));
         room_ = most > capacity ? most : capacity;
         return length_ <= capacity;
     }
@@ -207,15 +230,22 @@ private:
 // the pieces, out of the way of their measuring. Each piece is cut at the
 // block's end, as the line end is. The bytes are read and written through
 // the port looked up once: nothing a dump calls can install another.
+// What the dump measures once lives in static storage: with one port in the
+// program its places are constants, which leaves the line's loops a register
+// more; and two dumps never run at once, since both would write the block's
+// one scratch area.
 class LineWriter {
 public:
     explicit LineWriter(PlatformPort& port) : port_(port) {
-        for (uint8_t piece = 0; piece < piece_count; ++piece) pieces_[piece] = data_text_at(piece_offsets[piece]);
-        for (const char digit : data_block.hex_digits) digits_shown_ = digits_shown_ && digit != 0;
+        for (uint8_t piece = 0; piece < piece_count; ++piece) {
+            pieces_.lengths[piece] = text_at(piece_offsets[piece]).length;
+        }
+        digits_shown_ = text_at(offsetof(DataBlock, hex_digits)).length >= sizeof data_block.hex_digits;
     }
 
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
+        cvt_hex16(segment, segment_text_);
         // Apart from this object, which the calls' routines are given where
         // they are not inlined, so that a port that lends nothing leaves the
         // layout unused and the compiler drops it.
@@ -249,53 +279,70 @@ private:
         return true;
     }
 
+    // The parts that are written once a line are calls of their own where
+    // the build optimises for size; the sixteen bytes' writes are not.
     void write_by_calls(SegAddr line) {
-        cvt_hex16(line.segment, data_block.cvt_scratch);
-        write_scratch(hex16_digits);
-        write_piece(Piece::colon);
+        __builtin_memcpy(data_block.cvt_scratch, segment_text_, sizeof segment_text_);
+        write_scratch_apart(hex16_digits);
+        write_piece_apart(Piece::colon);
         cvt_hex16(line.offset, data_block.cvt_scratch);
-        write_scratch(hex16_digits);
-        write_piece(Piece::gap);
-        write_hex_column(line);
+        write_scratch_apart(hex16_digits);
+        write_piece_apart(Piece::gap);
+        write_hex_half(line.segment, line.offset);
+        write_piece_apart(Piece::mid);
+        write_hex_half(line.segment, line.plus(half_line).offset);
         write_char(' ');
         write_character_column(line);
-        dbg_write_line_end();
+        const BlockText line_end = line_end_text();
+        write_text_apart(line_end.length, line_end.bytes);
     }
 
-    // Through the port held here: looked up for each call, as the console's
-    // routines do, its pointer and vtable loads came first in every write.
-    LINE_PART void write_text(const char* bytes, uint16_t length) {
-        port_.handle_write(stdout_handle, bytes, length);
-    }
-    LINE_PART void write_char(uint8_t character) { port_.char_out(character); }
+    void write_text(const char* bytes, uint16_t length) { port_.handle_write(stdout_handle, bytes, length); }
+    void write_char(uint8_t character) { port_.char_out(character); }
+    // The length first: its register is the one the count is passed in, so
+    // the text's address need not move through another.
+    LINE_PART void write_text_apart(uint16_t length, const char* bytes) { write_text(bytes, length); }
 
-    LINE_PART void write_piece(Piece piece) {
-        const BlockText& text = pieces_[static_cast<uint8_t>(piece)];
+    void write_piece(Piece piece) {
+        const BlockText text = pieces_[piece];
         write_text(text.bytes, text.length);
+    }
+    void write_piece_apart(Piece piece) {
+        const BlockText text = pieces_[piece];
+        write_text_apart(text.length, text.bytes);
     }
 
     // With no NUL among the digits the scratch text is all the digits just
     // stored, which is what measuring it would find.
-    LINE_PART void write_scratch(uint8_t digits) {
-        write_text(data_block.cvt_scratch, digits_shown_ ? digits : con_text_length(data_block.cvt_scratch));
+    uint16_t scratch_length(uint8_t digits) const {
+        return digits_shown_ ? digits : scratch_measured();
+    }
+    LINE_PART static uint16_t scratch_measured() { return con_text_length(data_block.cvt_scratch); }
+    void write_scratch(uint8_t digits) { write_text(data_block.cvt_scratch, scratch_length(digits)); }
+    LINE_PART void write_scratch_apart(uint8_t digits) {
+        write_text_apart(scratch_length(digits), data_block.cvt_scratch);
     }
 
-    void write_hex_column(SegAddr line) {
-        for (uint16_t i = 0; i < bytes_per_line; ++i) {
-            cvt_hex8(port_.mem_byte(line.plus(i)), data_block.cvt_scratch);
+    // Eight bytes of the hexadecimal column, each with its blank.
+    LINE_PART void write_hex_half(uint16_t segment, uint16_t offset) {
+        const uint16_t end = static_cast<uint16_t>(offset + half_line);
+        for (SegAddr at{segment, offset}; at.offset != end; ++at.offset) {
+            cvt_hex8(port_.mem_byte(at), data_block.cvt_scratch);
             write_scratch(hex8_digits);
             write_piece(Piece::blank);
-            if (i == half_line - 1) write_piece(Piece::mid);
         }
     }
 
     void write_character_column(SegAddr line) {
-        for (uint16_t i = 0; i < bytes_per_line; ++i) write_char(shown_as(port_.mem_byte(line.plus(i))));
+        const uint16_t end = line.plus(bytes_per_line).offset;
+        for (SegAddr at = line; at.offset != end; ++at.offset) write_char(shown_as(port_.mem_byte(at)));
     }
 
     PlatformPort& port_;
-    BlockText pieces_[piece_count];
-    bool digits_shown_ = true;   // no NUL among the hexadecimal digits
+    static inline Pieces pieces_;
+    static inline bool digits_shown_;   // no NUL among the hexadecimal digits
+    static inline char segment_text_[hex16_digits + 1];   // the same on every line
+    static inline LineEndAtStart line_end_;
 };
 
 #undef LINE_PART
