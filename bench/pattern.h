@@ -25,11 +25,13 @@ void for_each_pattern_byte(Take take) {
     }
 }
 
-// Fills pattern_segment of `memory` with the pattern.
+// Fills pattern_segment of `memory` with the pattern, straight into its
+// megabyte: the segment lies clear of the live region, and a write through
+// the memory model for each byte had cost half as much again as making the
+// pattern, in every timed run of the dump.
 inline void fill_pattern(devices::RealModeMemory& memory) {
-    for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) {
-        memory.write(SegAddr{pattern_segment, static_cast<std::uint16_t>(index)}, byte);
-    });
+    std::uint8_t* const segment = memory.bytes() + devices::RealModeMemory::linear(SegAddr{pattern_segment, 0});
+    for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) { segment[index] = byte; });
 }
 
 }  // namespace rmkit::bench

@@ -57,6 +57,18 @@ constexpr uint8_t shown_as(uint8_t byte) {
 #endif
 }
 
+// The same for a whole line's bytes at once, as one vector (a compiler
+// extension, no library): a compare, two masks and an or for all sixteen,
+// where byte by byte -O3 assembled the masks one at a time.
+using ByteRow = uint8_t __attribute__((vector_size(bytes_per_line)));
+
+// In place: a vector passed by value or returned would take an ABI of its
+// own where the target has no vector registers (the DOS build).
+void show_row(ByteRow& bytes) {
+    const auto keep = reinterpret_cast<ByteRow>(static_cast<ByteRow>(bytes - first_shown) <= last_shown - first_shown);
+    bytes = (bytes & keep) | (static_cast<ByteRow>(ByteRow{} + hidden_byte) & ~keep);
+}
+
 constexpr uint16_t scratch_first = offsetof(DataBlock, cvt_scratch);
 constexpr uint16_t scratch_end = scratch_first + hex16_digits + 1;   // past the NUL after the most digits
 
@@ -117,6 +129,35 @@ private:
     SegAddr line_;
 };
 
+// The two digits of every byte value as they stand in the text, made from
+// hex_digits, and made again only when a dump finds them changed: one copy a
+// byte instead of two look-ups, and the table is not rebuilt for each dump.
+// Static, like the dump's other measurements (LineWriter).
+class DigitPairs {
+public:
+    using Pair = char[hex8_digits];
+
+    static const Pair* current() {
+        if (!made_ || __builtin_memcmp(made_from_, data_block.hex_digits, sizeof made_from_) != 0) make();
+        return pairs_;
+    }
+
+private:
+    static void make() {
+        __builtin_memcpy(made_from_, data_block.hex_digits, sizeof made_from_);
+        for (uint16_t value = 0; value < pair_count; ++value) {
+            pairs_[value][0] = made_from_[value >> 4];
+            pairs_[value][1] = made_from_[value & 0xF];
+        }
+        made_ = true;
+    }
+
+    static constexpr uint16_t pair_count = 256;
+    static inline Pair pairs_[pair_count];
+    static inline char made_from_[sizeof data_block.hex_digits];
+    static inline bool made_ = false;
+};
+
 // The line as the pieces make it, with the places of the address's digits,
 // the bytes' digits and the bytes as characters, and the line end when it
 // stays as it is: built once a dump, copied whole into the room a provider
@@ -128,10 +169,13 @@ public:
     // line is of a fixed size, which needs no loop.
     static constexpr uint16_t capacity = 128;
 
-    // False when the line would not fit.
-    bool build(const Pieces& pieces, const LineEndAtStart& line_end) {
+    // False when the line would not fit. The segment's digits stay in it.
+    bool build(const Pieces& pieces, const LineEndAtStart& line_end, uint16_t segment) {
         built_ = true;
-        reserve(hex16_digits);
+        pairs_ = DigitPairs::current();
+        char digits[hex16_digits + 1];
+        cvt_hex16(segment, digits);
+        put(BlockText{digits, hex16_digits});
         put(pieces[Piece::colon]);
         offset_at_ = length_;
         reserve(hex16_digits);
@@ -182,19 +226,26 @@ public:
             bytes.row(row);
         } else {
             bytes.row(row);
-            char digits[hex16_digits + 1];
-            cvt_hex16(line.segment, digits);
-            copy_text(room, digits, hex16_digits);
-            cvt_hex16(line.offset, digits);
-            copy_text(room + offset_at_, digits, hex16_digits);
-            for (uint16_t i = 0; i < bytes_per_line; ++i) {
-                cvt_hex8(row[i], digits);
-                copy_text(room + hex_at_[i], digits, hex8_digits);
-            }
-            cvt_hex16(line.offset, data_block.cvt_scratch);
-            cvt_hex8(row[bytes_per_line - 1], data_block.cvt_scratch);
+            const auto high = static_cast<uint8_t>(line.offset >> 8);
+            const auto low = static_cast<uint8_t>(line.offset);
+            __builtin_memcpy(room + offset_at_, pairs_[high], hex8_digits);
+            __builtin_memcpy(room + offset_at_ + hex8_digits, pairs_[low], hex8_digits);
+#ifndef __OPTIMIZE_SIZE__
+#pragma GCC unroll 16
+#endif
+            for (uint16_t i = 0; i < bytes_per_line; ++i) __builtin_memcpy(room + hex_at_[i], pairs_[row[i]], hex8_digits);
+            // The scratch as the calls leave it: the last byte's digits and
+            // NUL, then the offset's last digit and NUL.
+            char* const scratch = data_block.cvt_scratch;
+            __builtin_memcpy(scratch, pairs_[row[bytes_per_line - 1]], hex8_digits);
+            scratch[hex8_digits] = 0;
+            scratch[hex16_digits - 1] = pairs_[low][1];
+            scratch[hex16_digits] = 0;
         }
-        for (uint16_t i = 0; i < bytes_per_line; ++i) room[characters_at_ + i] = OutputByte{shown_as(row[i])};
+        ByteRow characters;
+        __builtin_memcpy(&characters, row, bytes_per_line);
+        show_row(characters);
+        __builtin_memcpy(room + characters_at_, &characters, bytes_per_line);
         if (line_end_fixed_) return length_;
         // Read now, after the line's digits, as the calls read it.
         const BlockText line_end = data_line_end();
@@ -214,6 +265,7 @@ private:
         reserve(text.length);
     }
 
+    const DigitPairs::Pair* pairs_ = nullptr;
     uint8_t bytes_[capacity];   // the places of the changing bytes hold anything
     uint16_t length_ = 0;
     uint16_t offset_at_ = 0;
@@ -267,7 +319,7 @@ private:
         if (layout.unfit()) return false;
         OutputByte* const room = port_.output_room(layout.room());
         if (room == nullptr) return false;
-        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_at_start()))) {
+        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_at_start(), line.segment))) {
             port_.output_commit(0);
             layout.set_unfit();
             return false;
@@ -342,7 +394,6 @@ private:
     static inline Pieces pieces_;
     static inline bool digits_shown_;   // no NUL among the hexadecimal digits
     static inline char segment_text_[hex16_digits + 1];   // the same on every line
-    static inline LineEndAtStart line_end_;
 };
 
 #undef LINE_PART
