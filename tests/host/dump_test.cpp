@@ -137,5 +137,31 @@ TEST_P(HostDump, WritesTheSimulatedPcsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, HostDump, ::testing::ValuesIn(dump_cases), rmkit::testing::case_name);
 
+// The host makes each byte's digits from a table it keeps between dumps:
+// digits changed between two dumps, and changed back, show in the next.
+TEST(HostDumpDigits, FollowHexDigitsChangedBetweenDumps) {
+    static constexpr char lower_case[] = "0123456789abcdef";
+    const auto three_dumps = [](PlatformPort& port) {
+        data_block_reset();
+        platform_install(port);
+        dbg_dump(block_segment, 0xA0, 2);
+        std::memcpy(data_block.hex_digits, lower_case, sizeof data_block.hex_digits);
+        dbg_dump(block_segment, 0xA0, 2);
+        data_block_reset();
+        dbg_dump(block_segment, 0xA0, 2);
+        data_block_reset();
+    };
+    sim::SimPc pc;
+    three_dumps(pc);
+    FakeOs os;
+    os.terminal = false;
+    HostPort port(os, false);
+    three_dumps(port);
+    port.finish();
+    const std::string on_pc = pc.handle_output(stdout_handle);
+    EXPECT_NE(on_pc.find("0d 0a 00 a0"), std::string::npos) << on_pc;   // the line end and its pointer
+    EXPECT_EQ(os.written_to[1], on_pc);
+}
+
 }  // namespace
 }  // namespace rmkit::host
