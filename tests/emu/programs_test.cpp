@@ -24,6 +24,7 @@
 #include "dos/runtime_expected.h"
 #include "dos/sim_reference.h"
 #include "dos/typed_lines.h"
+#include "emu/programs/colours.h"
 
 namespace rmkit::dostest {
 namespace {
@@ -374,6 +375,28 @@ TEST(EmuClock, TakesTheWaitedKeyAtItsSecondEmptyLook) {
     const std::string shown = std::regex_replace(screen::page_text(run.screen), ticks, "Ticks  N");
     EXPECT_EQ(shown, std::regex_replace(screen::page_text(source.screen()), ticks, "Ticks  N"));
     const std::optional<std::string> differs = screen::page_difference(shown, file_text(screens_dir() / "clock.txt"));
+    EXPECT_FALSE(differs) << *differs;
+}
+
+// A program that writes video memory through the toolkit: its binary's
+// stores give the screen its source's calls give, every cell in its
+// colours, with the same calls a binary shows and the screen the test file
+// holds.
+TEST(EmuColours, WritesVideoMemoryAsItsSourceDoes) {
+    sim::SimPc source;
+    const sim::RunResult result = sim::run_program(source, colours_main);
+    sim::SimPc pc;
+    const ComRun run = run_program("COLOURS.COM", pc);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(same_calls(run, SimRun{source.output(), result.exit_status, source.calls(), source.screen()}));
+    for (uint8_t row = 0; row < run.screen.rows(); ++row)
+        for (uint8_t column = 0; column < devices::TextScreen::columns; ++column)
+            ASSERT_EQ(run.screen.cell(row, column), source.screen().cell(row, column)) << int{row} << "," << int{column};
+    EXPECT_EQ(run.screen.cursor_row(), source.screen().cursor_row());
+    EXPECT_EQ(run.screen.cursor_column(), source.screen().cursor_column());
+    EXPECT_EQ(run.screen.cell(2, 14), (devices::Cell{0xDB, 0x0E}));
+    const std::optional<std::string> differs =
+        screen::page_difference(screen::page_text(source.screen()), file_text(screens_dir() / "colours.txt"));
     EXPECT_FALSE(differs) << *differs;
 }
 

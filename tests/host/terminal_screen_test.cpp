@@ -38,6 +38,28 @@ TEST(TerminalScreen, CursorMoveIsOneCupCountedFromOne) {
     EXPECT_EQ(drawn.screen.page().cursor_column(), 10);
 }
 
+// A cell written into video memory is drawn where it lies in its colours,
+// and the cursor goes back where it stood; one off the page, or any on a
+// terminal without cursor moves, draws nothing.
+TEST(TerminalScreen, VideoMemoryCellIsDrawnInPlaceAndTheCursorStays) {
+    Drawn drawn;
+    drawn.type("ab");
+    drawn.screen.set_cell(3, 70, TextCell{'x', 0x1E});
+    drawn.screen.set_cell(25, 0, TextCell{'y', 0x1E});
+    drawn.screen.set_cell(0, 80, TextCell{'z', 0x1E});
+    EXPECT_EQ(drawn.flushed(), "\x1b[4;71H\x1b[0;1;33;44mx\x1b[0m\x1b[1;3H");
+    EXPECT_EQ(drawn.screen.page().cell(3, 70), (TextCell{'x', 0x1E}));
+    EXPECT_EQ(drawn.screen.page().cursor_column(), 2);
+
+    FakeOs os;
+    OutputBuffer out{os, stdout_fd};
+    TerminalScreen teletype{&out, true, Drawing::teletype};
+    teletype.set_cell(3, 70, TextCell{'x', 0x1E});
+    out.flush();
+    EXPECT_EQ(os.written, "");
+    EXPECT_EQ(teletype.page().cell(3, 70), (TextCell{'x', 0x1E}));
+}
+
 struct TeletypeCase {
     const char* name;
     std::string typed;   // written before the move

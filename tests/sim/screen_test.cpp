@@ -42,6 +42,26 @@ TEST_F(ScreenTest, ClearBlanksThePageGreyOnBlackAndHomesTheCursor) {
     EXPECT_EQ(calls[1].args, (std::array<uint16_t, 6>{0, 0, 0}));
 }
 
+// Straight into video memory: the cell and its colours, the cursor where it
+// was, one logged call each; a cell off the 80 x 25 page is not written.
+TEST_F(ScreenTest, PutCellWritesVideoMemoryAndLeavesTheCursor) {
+    scr_set_cursor(7, 9);
+    pc.clear_record();
+    scr_put_cell(0, 0, TextCell{'A', 0x1E});
+    scr_put_cell(24, 79, TextCell{0xDB, 0x4F});
+    scr_put_cell(25, 0, TextCell{'x', 0x1E});
+    scr_put_cell(0, 80, TextCell{'x', 0x1E});
+    EXPECT_EQ(pc.screen().cell(0, 0), (Cell{'A', 0x1E}));
+    EXPECT_EQ(pc.screen().cell(24, 79), (Cell{0xDB, 0x4F}));
+    EXPECT_EQ(pc.screen().cell(1, 0), TextScreen::blank_cell);
+    EXPECT_EQ(scr_cursor_row(), 7);
+    EXPECT_EQ(scr_cursor_column(), 9);
+    const std::vector<Call> calls = calls_of(Op::video_cell_set);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args, (std::array<uint16_t, 6>{0, 0, 'A', 0x1E}));
+    EXPECT_EQ(calls[1].args, (std::array<uint16_t, 6>{24, 79, 0xDB, 0x4F}));
+}
+
 class TallScreenTest : public SimTest {
 protected:
     static SimConfig fifty_rows() {

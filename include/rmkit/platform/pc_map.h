@@ -68,8 +68,10 @@ inline constexpr uint16_t interrupt_controller_port = 0x20;
 inline constexpr uint8_t end_of_interrupt = 0x20;
 
 // The colour text modes' video memory: the pages one after another, each
-// cell a character byte and an attribute byte.
+// cell a character byte and an attribute byte, 80 cells a row.
 inline constexpr uint16_t text_video_segment = 0xB800;
+inline constexpr uint16_t text_cell_bytes = 2;
+inline constexpr uint8_t text_columns = 80;
 
 // The program segment prefix lies at offset 0 of a .COM's one segment; the
 // image follows it, and the program starts at its first byte.

@@ -96,6 +96,15 @@ struct ScreenWindow {
     uint8_t right;
 };
 
+// A cell of the text page as video memory holds it: the character's byte
+// (code page 437) at the even offset, its attribute (low nibble the
+// foreground colour, bits 4-6 the background, bit 7 blink) after it.
+struct TextCell {
+    uint8_t character;
+    uint8_t attribute;
+    constexpr bool operator==(const TextCell&) const = default;
+};
+
 // A byte of standard output stored in room a port lends (output_room). Not
 // of a character type, so a store of one does not make the compiler reload
 // everything else a writer keeps in memory.

@@ -148,6 +148,16 @@ void PlatformPort::io_pause() { asm volatile(".rept 10\n\tjmp 1f\n1:\n\t.endr");
 
 uint8_t PlatformPort::mem_byte(SegAddr at) { return far_read<uint8_t>(at.segment, at.offset); }
 
+// Character and attribute in one word store, as the video hardware reads them.
+void PlatformPort::video_cell_set(uint8_t row, uint8_t column, TextCell cell) {
+    const auto offset = static_cast<uint16_t>((row * pc::text_columns + column) * pc::text_cell_bytes);
+    asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%k2)"
+                 :
+                 : "r"(pc::text_video_segment), "r"(pc::word_of(cell.attribute, cell.character)),
+                   "r"(uint32_t{offset})
+                 : "memory");
+}
+
 uint16_t PlatformPort::flags_word() {
     uint16_t flags;
     asm volatile("pushfw\n\tpopw %0" : "=r"(flags));

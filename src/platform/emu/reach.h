@@ -48,8 +48,10 @@ constexpr Reach reach_of(sim::Op op) {
     case Op::bda_dword:
         return Reach::bios_data_read;
     // Its own memory, its data segment and its command tail a binary reads
-    // with ordinary instructions, and it pauses with jumps.
+    // with ordinary instructions, writes video memory so too, and it pauses
+    // with jumps.
     case Op::mem_byte:
+    case Op::video_cell_set:
     case Op::data_segment:
     case Op::command_tail:
     case Op::io_pause:

@@ -6,7 +6,7 @@ namespace rmkit::emu::detail {
 
 namespace {
 
-constexpr uint32_t bytes_per_row = devices::TextScreen::columns * 2;
+constexpr uint32_t bytes_per_row = devices::TextScreen::columns * pc::text_cell_bytes;
 
 }  // namespace
 
@@ -18,8 +18,8 @@ uint64_t VideoMemory::read(uint32_t offset, unsigned size) const {
         const uint32_t at = offset + i;
         if (at >= page_bytes()) continue;
         const devices::Cell cell = pc_.screen().cell(static_cast<uint8_t>(at / bytes_per_row),
-                                                     static_cast<uint8_t>(at % bytes_per_row / 2));
-        value |= uint64_t{at % 2 ? cell.attribute : cell.character} << (8 * i);
+                                                     static_cast<uint8_t>(at % bytes_per_row / pc::text_cell_bytes));
+        value |= uint64_t{at % pc::text_cell_bytes ? cell.attribute : cell.character} << (8 * i);
     }
     return value;
 }
@@ -39,9 +39,9 @@ void VideoMemory::write(uint32_t offset, unsigned size, uint64_t value) {
         }
         devices::TextScreen& screen = pc_.screen();
         const auto row = static_cast<uint8_t>(at / bytes_per_row);
-        const auto column = static_cast<uint8_t>(at % bytes_per_row / 2);
+        const auto column = static_cast<uint8_t>(at % bytes_per_row / pc::text_cell_bytes);
         devices::Cell cell = screen.cell(row, column);
-        (at % 2 ? cell.attribute : cell.character) = byte;
+        (at % pc::text_cell_bytes ? cell.attribute : cell.character) = byte;
         screen.set_cell(row, column, cell);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <rmkit/platform/emu/com_run.h>
+#include <rmkit/platform/pc_map.h>
 #include <rmkit/platform/sim/sim_pc.h>
 
 #include "platform/emu/address.h"

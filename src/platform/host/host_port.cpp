@@ -235,6 +235,10 @@ void HostPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow windo
     check_drawing(screen_->window_blank(lines, attribute, window));
 }
 
+void HostPort::video_cell_set(uint8_t row, uint8_t column, TextCell cell) {
+    check_drawing(screen_->set_cell(row, column, cell));
+}
+
 void HostPort::io_pause() { busy_delay_ns(io_pause_ns); }
 uint16_t HostPort::flags_word() { return processor_flags(); }
 

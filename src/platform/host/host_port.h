@@ -68,6 +68,7 @@ public:
     KeyCode key_read() override;
     void cursor_set(uint8_t page, uint8_t row, uint8_t column) override;
     void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) override;
+    void video_cell_set(uint8_t row, uint8_t column, TextCell cell) override;
     void io_pause() override;
     uint16_t flags_word() override;
     CommandTail command_tail() override;

@@ -87,10 +87,21 @@ WriteOutcome TerminalScreen::window_blank(uint8_t lines, uint8_t attribute, Scre
     for (int row = window.top; row <= last_row && window.left <= last_column; ++row) {
         paint_row(drawing, static_cast<uint8_t>(row), window.left, static_cast<uint8_t>(last_column));
     }
-    // The BIOS scroll leaves the cursor where it was.
-    drawing += attribute_sequence(pc::normal_text_attribute);
-    drawing += cursor_sequence(page_.cursor_row(), page_.cursor_column());
-    return emit(drawing);
+    return emit(drawing + back_to_cursor());
+}
+
+WriteOutcome TerminalScreen::set_cell(uint8_t row, uint8_t column, TextCell cell) {
+    if (row >= page_.rows() || column >= devices::TextScreen::columns) return WriteOutcome::done;
+    page_.set_cell(row, column, cell);
+    if (drawing_ == Drawing::teletype) return WriteOutcome::done;
+    std::string drawing;
+    paint_row(drawing, row, column, column);
+    return emit(drawing + back_to_cursor());
+}
+
+// Video memory and the BIOS scroll leave the cursor where it was.
+std::string TerminalScreen::back_to_cursor() const {
+    return attribute_sequence(pc::normal_text_attribute) + cursor_sequence(page_.cursor_row(), page_.cursor_column());
 }
 
 WriteOutcome TerminalScreen::emit(const std::string& drawing) {

@@ -41,10 +41,15 @@ public:
     // drawn again from the page as it now stands.
     WriteOutcome window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
 
+    // A cell written into video memory, drawn where it lies; one off the
+    // page is video memory the terminal does not show.
+    WriteOutcome set_cell(uint8_t row, uint8_t column, TextCell cell);
+
     const devices::TextScreen& page() const { return page_; }
 
 private:
     void paint_row(std::string& drawing, uint8_t row, uint8_t left, uint8_t right) const;
+    std::string back_to_cursor() const;
     WriteOutcome emit(const std::string& drawing);
 
     OutputBuffer* out_;

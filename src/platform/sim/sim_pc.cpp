@@ -329,6 +329,11 @@ void SimPc::serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow wi
     screen_.window_blank(lines, attribute, window);
 }
 
+// A cell off the page is video memory the screen does not show.
+void SimPc::serve_video_cell_set(uint8_t row, uint8_t column, TextCell cell) {
+    if (row < screen_.rows() && column < devices::TextScreen::columns) screen_.set_cell(row, column, cell);
+}
+
 CommandTail SimPc::serve_command_tail() {
     const std::string& line = config_.command_line;
     return command_tail_of(reinterpret_cast<const uint8_t*>(line.data()), line.size());

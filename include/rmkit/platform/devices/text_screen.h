@@ -11,15 +11,11 @@
 
 namespace rmkit::devices {
 
-struct Cell {
-    uint8_t character;
-    uint8_t attribute;
-    constexpr bool operator==(const Cell&) const = default;
-};
+using Cell = TextCell;
 
 class TextScreen {
 public:
-    static constexpr uint8_t columns = 80;
+    static constexpr uint8_t columns = pc::text_columns;
     static constexpr uint8_t blank_character = 0x20;
     static constexpr Cell blank_cell{blank_character, pc::normal_text_attribute};
 

@@ -191,6 +191,7 @@ private:
     KeyCode serve_key_read();
     void serve_cursor_set(uint8_t page, uint8_t row, uint8_t column);
     void serve_window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
+    void serve_video_cell_set(uint8_t row, uint8_t column, TextCell cell);
     void serve_io_pause() {}   // its cost is all it does
     uint16_t serve_flags_word() { return flags_; }
     CommandTail serve_command_tail();

@@ -1,0 +1,5 @@
+#include <rmkit/platform/dos/program.h>
+
+#include "colours.h"
+
+void dos_program() { colours_main(); }
