@@ -104,6 +104,17 @@ TEST_F(SimPcTest, ConsoleReadsHandOutOneLineInPieces) {
     EXPECT_TRUE(run_routine(pc, [this] { read_text(pc, 10); }).stalled);
 }
 
+// DOS's line editor takes 127 characters before the Enter; the rest of a
+// longer line never reaches the program.
+TEST_F(SimPcTest, ConsoleLineKeepsWhatTheLineEditorTakes) {
+    for (const size_t length : {size_t{0}, size_t{126}, size_t{127}, size_t{128}, size_t{200}}) {
+        SimPc typed_at;
+        typed_at.console_input(std::string(length, 'k'));
+        const std::string line = read_text(typed_at, 255);
+        EXPECT_EQ(line, std::string(std::min<size_t>(length, 127), 'k') + "\r\n") << length;
+    }
+}
+
 TEST_F(SimPcTest, ConsoleLineIsEchoedOnTheScreenOnly) {
     pc.console_input("hi");
     read_text(pc, 10);

@@ -46,7 +46,7 @@ SimPc::SimPc(const SimConfig& config)
 
 void SimPc::type_at(uint64_t virtual_ns, KeyCode key) { script_.type_at(virtual_ns, key); }
 void SimPc::type_when_waited(KeyCode key) { script_.type_when_waited(key); }
-void SimPc::console_input(std::string line) { input_.type_line(std::move(line)); }
+void SimPc::console_input(std::string_view line) { input_.type_line(line); }
 void SimPc::redirected_input(std::string bytes, hosted::InputText text) {
     input_.redirect(std::move(bytes), text);
 }

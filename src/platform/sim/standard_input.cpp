@@ -9,10 +9,11 @@ namespace {
 constexpr const char* line_end = "\r\n";
 }
 
-void StandardInput::type_line(std::string line) {
+// The line is copied from a view, not cut in place: GCC 12 under LTO takes
+// a cut of a string it has just moved for a write past its inline buffer.
+void StandardInput::type_line(std::string_view line) {
     // The DOS line editor refuses characters past its buffer.
-    if (line.size() > max_console_line) line.resize(max_console_line);
-    state_.typed.push_back(std::move(line) + line_end);
+    state_.typed.push_back(std::string(line.substr(0, max_console_line)) + line_end);
 }
 
 void StandardInput::redirect(std::string bytes, hosted::InputText text) {

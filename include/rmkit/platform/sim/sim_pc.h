@@ -58,7 +58,7 @@ public:
     // key_read finds it empty. One key per wait, in the order given.
     void type_when_waited(KeyCode key);
     // One line typed at the console (without its Enter).
-    void console_input(std::string line);
+    void console_input(std::string_view line);
     // Standard input becomes a file holding these bytes (appended on each
     // call), byte for byte, or with InputText::dos as Linux text reaches a
     // program on the host (each LF that no CR comes before as CR LF).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <rmkit/platform/hosted/line_feeds.h>
 #include <rmkit/platform/port.h>
@@ -19,7 +20,7 @@ public:
     // The console's line editor takes at most this many characters before the CR.
     static constexpr size_t max_console_line = 127;
 
-    void type_line(std::string line);       // console: one line typed, Enter after it
+    void type_line(std::string_view line);   // console: one line typed, Enter after it
     // From now on a file; bytes appended to it, as `text` says.
     void redirect(std::string bytes, hosted::InputText text);
 
