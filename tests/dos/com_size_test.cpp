@@ -23,9 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 483}, {"pager", "PAGER.COM", 1783},
-    {"clock", "CLOCK.COM", 2007}, {"keys", "KEYS.COM", 1175},      {"selftest", "SELFTEST.COM", 10183},
-    {"lines", "LINES.COM", 1673},
+    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1735},
+    {"clock", "CLOCK.COM", 1975}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10071},
+    {"lines", "LINES.COM", 1645},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -31,12 +31,15 @@ FileStatus status_of(uint16_t ax, bool carry) { return FileStatus{carry ? ax : d
 }
 
 // Points DOS's search record at `found` (fn 1Ah), for the search call next.
+// Where a service reads nothing from AL, its number goes into AH in the
+// statement itself, as a 16-bit load (dos_port.cpp).
 void use_record(FindData& found) {
-    uint16_t ax = pc::word_of(pc::dos_set_search_record);
-    asm volatile("int %[vector]"
-                 : "+a"(ax)
-                 : "d"(offset_of(&found)), [vector] "i"(pc::dos_interrupt)
-                 : "memory");
+    asm volatile("movb %0, %%ah\n\t"
+                 "int %[vector]"
+                 :
+                 : "i"(pc::dos_set_search_record), "d"(offset_of(&found)),
+                   [vector] "i"(pc::dos_interrupt)
+                 : "eax", "memory");
 }
 
 }  // namespace
@@ -57,11 +60,12 @@ FileResult<FileHandle> PlatformPort::handle_open(const char* path, uint8_t mode)
 
 FileStatus PlatformPort::handle_close(uint16_t handle) {
     check_stack();
-    uint16_t ax = pc::word_of(pc::dos_close);
+    uint16_t ax;
     bool carry;
-    asm volatile("int %[vector]"
-                 : "+a"(ax), "=@ccc"(carry)
-                 : "b"(handle), [vector] "i"(pc::dos_interrupt)
+    asm volatile("movb %2, %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax), "=@ccc"(carry)
+                 : "i"(pc::dos_close), "b"(handle), [vector] "i"(pc::dos_interrupt)
                  : "memory");
     return status_of(ax, carry);
 }
@@ -104,11 +108,13 @@ FileStatus PlatformPort::path_delete(const char* path) {
 // ES is DS in a DOS program, so ES:DI is the new name's offset.
 FileStatus PlatformPort::path_rename(const char* from, const char* to) {
     check_stack();
-    uint16_t ax = pc::word_of(pc::dos_rename);
+    uint16_t ax;
     bool carry;
-    asm volatile("int %[vector]"
-                 : "+a"(ax), "=@ccc"(carry)
-                 : "d"(offset_of(from)), "D"(offset_of(to)), [vector] "i"(pc::dos_interrupt)
+    asm volatile("movb %2, %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax), "=@ccc"(carry)
+                 : "i"(pc::dos_rename), "d"(offset_of(from)), "D"(offset_of(to)),
+                   [vector] "i"(pc::dos_interrupt)
                  : "memory");
     return status_of(ax, carry);
 }
@@ -137,9 +143,13 @@ FileStatus PlatformPort::find_first(const char* pattern, uint8_t attributes, Fin
 FileStatus PlatformPort::find_next(FindData& found) {
     check_stack();
     use_record(found);
-    uint16_t ax = pc::word_of(pc::dos_find_next);
+    uint16_t ax;
     bool carry;
-    asm volatile("int %[vector]" : "+a"(ax), "=@ccc"(carry) : [vector] "i"(pc::dos_interrupt) : "memory");
+    asm volatile("movb %2, %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax), "=@ccc"(carry)
+                 : "i"(pc::dos_find_next), [vector] "i"(pc::dos_interrupt)
+                 : "memory");
     return status_of(ax, carry);
 }
 

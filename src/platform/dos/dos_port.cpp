@@ -24,16 +24,23 @@ Value far_read(uint16_t segment, uint16_t offset) {
     return value;
 }
 
+// The calls below load the function's number into AH in the statement
+// itself, where the service reads nothing from AL: the compiler, which
+// takes the code for 32-bit code, would load all of EAX with three times
+// the bytes.
+
 // INT 21h fn 3Fh or 40h: AX the bytes moved or, with the carry flag set,
 // DOS's error code. Inlined, so a caller that takes only AX has no flag to
 // keep.
-[[gnu::always_inline]] inline DosResult dos_handle_call(uint8_t function, uint16_t handle, const void* bytes,
-                                                        uint16_t count) {
-    uint16_t ax = pc::word_of(function);
+template <uint8_t function>
+[[gnu::always_inline]] inline DosResult dos_handle_call(uint16_t handle, const void* bytes, uint16_t count) {
+    uint16_t ax;
     bool carry;
-    asm volatile("int %[vector]"
-                 : "+a"(ax), "=@ccc"(carry)
-                 : "b"(handle), "c"(count), "d"(offset_of(bytes)), [vector] "i"(pc::dos_interrupt)
+    asm volatile("movb %[function], %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax), "=@ccc"(carry)
+                 : [function] "i"(function), "b"(handle), "c"(count), "d"(offset_of(bytes)),
+                   [vector] "i"(pc::dos_interrupt)
                  : "memory");
     return DosResult{ax, carry};
 }
@@ -53,33 +60,37 @@ using namespace dos;
 // its stack ends there, before DOS works with what it overwrote.
 void PlatformPort::char_out(uint8_t character) {
     check_stack();
-    uint16_t ax = pc::word_of(pc::dos_char_out);
-    asm volatile("int %[vector]" : "+a"(ax) : "d"(uint16_t{character}), [vector] "i"(pc::dos_interrupt));
+    asm volatile("movb %0, %%ah\n\t"
+                 "int %[vector]"
+                 :
+                 : "i"(pc::dos_char_out), "d"(character), [vector] "i"(pc::dos_interrupt)
+                 : "eax");
 }
 
 uint16_t PlatformPort::handle_read(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    return dos_handle_call(pc::dos_handle_read, handle, storage, count).value;
+    return dos_handle_call<pc::dos_handle_read>(handle, storage, count).value;
 }
 
 DosResult PlatformPort::handle_read_checked(uint16_t handle, void* storage, uint16_t count) {
     check_stack();
-    return dos_handle_call(pc::dos_handle_read, handle, storage, count);
+    return dos_handle_call<pc::dos_handle_read>(handle, storage, count);
 }
 
 // fn 40h as handle_write makes it, with its count and carry flag kept.
 DosResult PlatformPort::handle_write_checked(uint16_t handle, const void* bytes, uint16_t count) {
     check_stack();
-    return dos_handle_call(pc::dos_handle_write, handle, bytes, count);
+    return dos_handle_call<pc::dos_handle_write>(handle, bytes, count);
 }
 
 void PlatformPort::handle_write(uint16_t handle, const void* bytes, uint16_t count) {
     check_stack();
-    uint16_t ax = pc::word_of(pc::dos_handle_write);
-    asm volatile("int %[vector]"
-                 : "+a"(ax)
-                 : "b"(handle), "c"(count), "d"(offset_of(bytes)), [vector] "i"(pc::dos_interrupt)
-                 : "memory", "cc");
+    asm volatile("movb %0, %%ah\n\t"
+                 "int %[vector]"
+                 :
+                 : "i"(pc::dos_handle_write), "b"(handle), "c"(count), "d"(offset_of(bytes)),
+                   [vector] "i"(pc::dos_interrupt)
+                 : "eax", "memory", "cc");
 }
 
 // A stack that went past its bottom ends the program before any destructor
@@ -91,24 +102,31 @@ void PlatformPort::terminate(uint8_t exit_code) {
 }
 
 WaitingKey PlatformPort::key_ready() {
-    uint16_t ax = pc::word_of(pc::kbd_status);
+    uint16_t ax;
     bool empty;
-    asm volatile("int %[vector]" : "+a"(ax), "=@ccz"(empty) : [vector] "i"(pc::keyboard_interrupt));
+    asm volatile("movb %2, %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax), "=@ccz"(empty)
+                 : "i"(pc::kbd_status), [vector] "i"(pc::keyboard_interrupt));
     return empty ? WaitingKey::none : waiting_key(KeyCode{ax});
 }
 
 KeyCode PlatformPort::key_read() {
-    uint16_t ax = pc::word_of(pc::kbd_read);
-    asm volatile("int %[vector]" : "+a"(ax) : [vector] "i"(pc::keyboard_interrupt));
+    uint16_t ax;
+    asm volatile("movb %1, %%ah\n\t"
+                 "int %[vector]"
+                 : "=a"(ax)
+                 : "i"(pc::kbd_read), [vector] "i"(pc::keyboard_interrupt));
     return KeyCode{ax};
 }
 
 void PlatformPort::cursor_set(uint8_t page, uint8_t row, uint8_t column) {
-    uint16_t ax = pc::word_of(pc::video_set_cursor);
-    asm volatile("int %[vector]"
-                 : "+a"(ax)
-                 : "b"(pc::word_of(page, 0)), "d"(pc::word_of(row, column)),
-                   [vector] "i"(pc::video_interrupt));
+    asm volatile("movb %0, %%ah\n\t"
+                 "int %[vector]"
+                 :
+                 : "i"(pc::video_set_cursor), "b"(pc::word_of(page, 0)), "d"(pc::word_of(row, column)),
+                   [vector] "i"(pc::video_interrupt)
+                 : "eax");
 }
 
 void PlatformPort::window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window) {

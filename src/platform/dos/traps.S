@@ -63,6 +63,7 @@ rmkit_end_program:
     # The whole guard band, its top word the guard word, and the stack
     # pointer: a recursion that went past the bottom and came back has
     # written some word of the band. Changes AX, CX and DI.
+    .type   check_band, @function
 check_band:
     movw    $__stack_guard_band, %di
     movw    $__stack_guard_words, %cx
@@ -73,11 +74,13 @@ check_band:
     cmpw    $__stack_bottom - 2, %sp
     jb      stack_overflow
     retw
+    .size   check_band, . - check_band
 
     # The divide error's and the tick's vectors as found at start-up (DOS
     # itself restores the break's), the tick's first, as it comes at any
     # time. Changes DX only; the originals are read through CS, as the
     # break's entry may come with any DS.
+    .type   restore_vectors, @function
 restore_vectors:
     pushw   %ax
     pushw   %ds
@@ -90,6 +93,7 @@ restore_vectors:
     popw    %ds
     popw    %ax
     retw
+    .size   restore_vectors, . - restore_vectors
 
     # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
     # the division. The segment registers are made the program's again, and
@@ -117,6 +121,7 @@ rmkit_divide_error_entry:
     .size   rmkit_divide_error_entry, . - rmkit_divide_error_entry
 
     # AX's four hexadecimal digits at ES:DI, the most significant first.
+    .type   hex_word, @function
 hex_word:
     movw    $4, %cx
 1:  rolw    $4, %ax
@@ -130,6 +135,7 @@ hex_word:
     popw    %ax
     loop    1b
     retw
+    .size   hex_word, . - hex_word
 
     # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
     # ends the program unless a handler returns, never through
