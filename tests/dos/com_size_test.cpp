@@ -23,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1735},
-    {"clock", "CLOCK.COM", 1975}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10071},
+    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1719},
+    {"clock", "CLOCK.COM", 1975}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10007},
     {"lines", "LINES.COM", 1645},
 };
 
