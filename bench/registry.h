@@ -5,8 +5,6 @@
 
 namespace rmkit::bench {
 
-void register_text_benchmarks();    // decimal, hexadecimal and binary text
-void register_parse_benchmarks();   // decimal number parsing
 void register_host_benchmarks();    // dump lines and the refresh wait on the host provider
 
 }  // namespace rmkit::bench

@@ -6,20 +6,45 @@ namespace {
 constexpr uint32_t radix = 10;
 
 #ifdef __OPTIMIZE_SIZE__
-// Where the build optimises for size, as the DOS build does: one digit per
-// division, the places counted first so the digits can be stored from the
-// last one back. The tables and branches of the faster form below take
-// several times the bytes.
+// Where the build optimises for size, as the DOS build does: one division a
+// digit, stored from the last place back. The places come from the bit
+// length, not from dividing twice (once to count): floor(n * log10 2) for n
+// bits is at most one more than a value of n bits needs, and in that case the
+// first digit stored is a 0 and the text moves down one place, all within
+// the bytes of the text and its NUL. The tables
+// and branches of the faster form below take several times the bytes.
+constexpr uint32_t log2_scale = 77;   // log10(2) as 77 / 256, exact enough for 32 bits
+constexpr int log2_shift = 8;
+constexpr uint32_t places_for_bits(uint32_t bits) { return bits * log2_scale >> log2_shift; }
+
+// Exactly the places of the largest value of each length, 2^n - 1.
+constexpr bool places_for_every_length() {
+    for (uint32_t bits = 1; bits <= 32; ++bits) {
+        uint32_t places = 0;
+        for (uint64_t rest = ((uint64_t{1} << bits) - 1) / radix; rest != 0; rest /= radix) ++places;
+        if (places_for_bits(bits) != places) return false;
+    }
+    return true;
+}
+static_assert(places_for_every_length());
+
 void signed_decimal(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     uint32_t magnitude = value < 0 ? 0u - bits : bits;
     if (value < 0) *out++ = '-';
-    for (uint32_t rest = magnitude; rest >= radix; rest /= radix) ++out;
-    out[1] = 0;
+    uint32_t last = places_for_bits(static_cast<uint32_t>(32 - __builtin_clz(magnitude | 1)));
+    uint32_t place = last;
     do {
-        *out-- = static_cast<char>('0' + magnitude % radix);
+        out[place] = static_cast<char>('0' + magnitude % radix);
         magnitude /= radix;
-    } while (magnitude != 0);
+    } while (place-- != 0);
+    // A 0 before other digits: one place too many, so the digits move down
+    // one, and the NUL takes the place the text no longer needs.
+    if (out[0] == '0' && last != 0) {
+        for (place = 0; place != last; ++place) out[place] = out[place + 1];
+        --last;
+    }
+    out[last + 1] = 0;
 }
 }  // namespace
 

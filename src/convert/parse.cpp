@@ -3,7 +3,9 @@
 namespace rmkit {
 
 namespace {
-constexpr bool skipped_before_number(char c) { return c == ' ' || c == '\t' || c == '+'; }
+// All three lie at or below '+', where no digit or minus does: one compare
+// settles the usual character.
+constexpr bool skipped_before_number(char c) { return c <= '+' && (c == ' ' || c == '\t' || c == '+'); }
 
 // The digit's value, or more than 9 for any other character: one
 // subtraction serves as both the test and the value, which keeps the
@@ -15,15 +17,22 @@ constexpr uint32_t last_digit = 9;
 
 int32_t cvt_parse_int(const char* text) {
     while (skipped_before_number(*text)) ++text;
-    // The minus taken as a number and applied by arithmetic, with no jump
-    // for texts of mixed signs to mispredict: a selection compiles to one.
+    // The minus stepped over by arithmetic, with no jump for texts of mixed
+    // signs to mispredict.
     const uint32_t negative = *text == '-';
     text += negative;
+    // The first digit tested before the loop, so that the loop's one test is
+    // at its end: with the test at its top, as the size build compiles it,
+    // each digit costs a jump back as well.
+    uint32_t digit = digit_value(*text);
+    if (digit > last_digit) return 0;
     uint32_t value = 0;
-    for (uint32_t digit = digit_value(*text); digit <= last_digit; digit = digit_value(*++text))
+    do {
         value = value * 10u + digit;
-    // Negated as two's complement does it: every bit flipped, then one added.
-    return static_cast<int32_t>((value ^ (0u - negative)) + negative);
+        digit = digit_value(*++text);
+    } while (digit <= last_digit);
+    // The selection compiles to no jump where the build optimises for speed.
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 }  // namespace rmkit

@@ -49,13 +49,21 @@ TEST(DecimalText, Dec32) {
 }
 
 // 9/10, 99/100, ... up to 999999999/1000000000, each negated too, 0 and the
-// limits of each width: every place where a text gains a digit.
+// limits of each width: every place where a text gains a digit; and every
+// power of two and the value below it.
 std::vector<int64_t> decimal_length_boundaries() {
     std::vector<int64_t> values = {0,
                                    std::numeric_limits<int8_t>::min(),  std::numeric_limits<int8_t>::max(),
                                    std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
                                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     for (int64_t power = 10; power <= std::numeric_limits<int32_t>::max(); power *= 10) {
+        for (const int64_t value : {power - 1, power}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    // Where the bit length grows: the size form takes its places from it.
+    for (int64_t power = 2; power <= std::numeric_limits<int32_t>::max(); power *= 2) {
         for (const int64_t value : {power - 1, power}) {
             values.push_back(value);
             values.push_back(-value);
