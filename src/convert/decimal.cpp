@@ -50,6 +50,7 @@ void signed_decimal(int32_t value, char* out) {
 
 void cvt_dec16(int16_t value, char* out) { signed_decimal(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal(value, out); }
+void cvt_dec8(int8_t value, char* out) { signed_decimal(value, out); }
 #else
 constexpr uint32_t radix_squared = radix * radix;                  // one pair of digits
 constexpr uint32_t four_digit_limit = radix_squared * radix_squared;
@@ -124,10 +125,10 @@ char* four_digits(uint32_t value, char* out) {
     return two_digits(value - high * radix_squared, two_digits(high, out));
 }
 
-// Magnitudes below 10^6 (those of 8 and 16 bits, and short 32-bit ones): a
-// value of three digits or more is its leading digits and two more. Few
-// 16-bit values are shorter, so the branch is seldom wrong, and an 8-bit
-// value of three digits leads with a known 1.
+// Magnitudes below 10^6 (those of 16 bits, and short 32-bit ones): a value
+// of three digits or more is its leading digits and two more. Few 16-bit
+// values are shorter, so the branch is seldom wrong. A branch for five
+// digits as well makes large values faster and mixed lengths slower.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
     const uint32_t high = hundreds(magnitude);
@@ -146,6 +147,23 @@ inline char* magnitude_32(uint32_t magnitude, char* out) {
     return four_digits(low % four_digit_limit, four_digits(low / four_digit_limit, out));
 }
 
+// Magnitudes up to 128, with no branch on the length, since 8-bit values of
+// every length are common: a hundreds digit that can only be 1, stored as
+// the leading digits are, one place further only where the value reaches it.
+inline char* magnitude_8(uint32_t magnitude, char* out) {
+    const uint32_t hundreds_digit = magnitude >= radix_squared;
+    const char* pair = pair_text(magnitude - hundreds_digit * radix_squared);
+    const char tens = pair[0];
+    const char ones = pair[1];
+    char* at = out;
+    *at = '1';
+    at += hundreds_digit;
+    *at = tens;
+    at += magnitude >= radix;
+    *at = ones;
+    return at + 1;
+}
+
 // A minus stored first and kept only by negative values, which start their
 // digits after it. The magnitude is taken from the value widened to 32 bits,
 // so the most negative value keeps its full size and the compiler knows the
@@ -161,9 +179,7 @@ void signed_decimal(int32_t value, char* out) {
 
 void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
+void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_8>(value, out); }
 #endif
-
-// An 8-bit value has its 16-bit text; inlined, the compiler knows the range.
-void cvt_dec8(int8_t value, char* out) { cvt_dec16(value, out); }
 
 }  // namespace rmkit
