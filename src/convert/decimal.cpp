@@ -10,19 +10,24 @@ constexpr uint32_t radix = 10;
 // digit, stored from the last place back. The places come from the bit
 // length, not from dividing twice (once to count): floor(n * log10 2) for n
 // bits is at most one more than a value of n bits needs, and in that case the
-// first digit stored is a 0 and the text moves down one place, all within
-// the bytes of the text and its NUL. The tables
-// and branches of the faster form below take several times the bytes.
-constexpr uint32_t log2_scale = 77;   // log10(2) as 77 / 256, exact enough for 32 bits
-constexpr int log2_shift = 8;
-constexpr uint32_t places_for_bits(uint32_t bits) { return bits * log2_scale >> log2_shift; }
+// first digit stored is a 0 and the digits are stored again one place lower,
+// all within the bytes of the text and its NUL. The tables and branches of
+// the faster form below take several times the bytes.
+
+// floor(n * log10 2) for the n bits up to the highest set bit `top` (n =
+// top + 1), as (top * 19 + 25) / 64: exact for every length of 32 bits, and
+// the smallest constants that are.
+constexpr uint32_t log2_scale = 19;
+constexpr uint32_t log2_offset = 25;
+constexpr int log2_shift = 6;
+constexpr uint32_t places_for_top_bit(uint32_t top) { return (top * log2_scale + log2_offset) >> log2_shift; }
 
 // Exactly the places of the largest value of each length, 2^n - 1.
 constexpr bool places_for_every_length() {
-    for (uint32_t bits = 1; bits <= 32; ++bits) {
+    for (uint32_t top = 0; top < 32; ++top) {
         uint32_t places = 0;
-        for (uint64_t rest = ((uint64_t{1} << bits) - 1) / radix; rest != 0; rest /= radix) ++places;
-        if (places_for_bits(bits) != places) return false;
+        for (uint64_t rest = ((uint64_t{2} << top) - 1) / radix; rest != 0; rest /= radix) ++places;
+        if (places_for_top_bit(top) != places) return false;
     }
     return true;
 }
@@ -32,16 +37,17 @@ void signed_decimal(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     uint32_t magnitude = value < 0 ? 0u - bits : bits;
     if (value < 0) *out++ = '-';
-    uint32_t last = places_for_bits(static_cast<uint32_t>(32 - __builtin_clz(magnitude | 1)));
-    uint32_t place = last;
-    do {
-        out[place] = static_cast<char>('0' + magnitude % radix);
-        magnitude /= radix;
-    } while (place-- != 0);
-    // A 0 before other digits: one place too many, so the digits move down
-    // one, and the NUL takes the place the text no longer needs.
-    if (out[0] == '0' && last != 0) {
-        for (place = 0; place != last; ++place) out[place] = out[place + 1];
+    uint32_t last = places_for_top_bit(static_cast<uint32_t>(31 - __builtin_clz(magnitude | 1)));
+    // A 0 before other digits: one place too many, so the digits are stored
+    // again one place lower.
+    for (;;) {
+        uint32_t rest = magnitude;
+        uint32_t place = last;
+        do {
+            out[place] = static_cast<char>('0' + rest % radix);
+            rest /= radix;
+        } while (place-- != 0);
+        if (out[0] != '0' || last == 0) break;
         --last;
     }
     out[last + 1] = 0;

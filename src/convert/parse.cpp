@@ -4,8 +4,18 @@ namespace rmkit {
 
 namespace {
 // All three lie at or below '+', where no digit or minus does: one compare
-// settles the usual character.
+// settles the usual character. Past it, one bit test of a 64-bit set where
+// the build optimises for speed; three compares where it optimises for
+// size, as on DOS, whose 386 code would shift the set in two halves.
+#ifdef __OPTIMIZE_SIZE__
 constexpr bool skipped_before_number(char c) { return c <= '+' && (c == ' ' || c == '\t' || c == '+'); }
+#else
+constexpr uint64_t skipped_set = uint64_t{1} << ' ' | uint64_t{1} << '\t' | uint64_t{1} << '+';
+constexpr bool skipped_before_number(char c) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    return code <= '+' && (skipped_set >> code & 1) != 0;
+}
+#endif
 
 // The digit's value, or more than 9 for any other character: one
 // subtraction serves as both the test and the value, which keeps the
