@@ -37,6 +37,7 @@ void signed_decimal(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value);
     uint32_t magnitude = value < 0 ? 0u - bits : bits;
     if (value < 0) *out++ = '-';
+    // Or 1: the same highest bit for every value but 0, which has none.
     uint32_t last = places_for_top_bit(static_cast<uint32_t>(31 - __builtin_clz(magnitude | 1)));
     // A 0 before other digits: one place too many, so the digits are stored
     // again one place lower.
