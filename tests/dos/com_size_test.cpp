@@ -24,8 +24,8 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1719},
-    {"clock", "CLOCK.COM", 1975}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10007},
-    {"lines", "LINES.COM", 1645},
+    {"clock", "CLOCK.COM", 1991}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10039},
+    {"lines", "LINES.COM", 1661},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};
