@@ -40,6 +40,41 @@ TEST(PcMachineTest, CursorsOfHiddenPagesAreKeptAndPageZerosIsTheScreens) {
     EXPECT_EQ(machine.bda_byte(shown, static_cast<uint16_t>(page3 + 1)), 7);
 }
 
+// The page put on view brings its cells and cursor from video memory and
+// the one it replaces goes there; the cursor's shape is the adapter's, not
+// a page's.
+TEST(PcMachineTest, ShowingAPageSwapsItWithTheOneOnView) {
+    VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
+    PcMachine machine(clock);
+    TextScreen shown;
+    shown.set_cell(0, 0, Cell{'0', 0x07});
+    shown.set_cursor(4, 9);
+    shown.set_cursor_shape(0x00, 0x0F);
+    TextScreen page2 = machine.hidden_page(2, shown.rows());
+    page2.set_cell(24, 79, Cell{'2', 0x1E});
+    page2.set_cursor(7, 12);
+    machine.keep_page(2, page2);
+    EXPECT_EQ(machine.memory().read(SegAddr{pc::text_video_segment, 0x2F9E}), '2');
+
+    machine.show_page(shown, 2);
+    EXPECT_EQ(machine.shown_page(), 2);
+    EXPECT_EQ(shown.cell(24, 79), (Cell{'2', 0x1E}));
+    EXPECT_EQ(shown.cell(0, 0), TextScreen::blank_cell);
+    EXPECT_EQ(shown.cursor_row(), 7);
+    EXPECT_EQ(shown.cursor_shape(), 0x000F);
+    EXPECT_EQ(machine.bda_byte(shown, pc::bda_active_page), 2);
+    EXPECT_EQ(machine.bda_byte(shown, pc::bda_page_start + 1), 0x20);
+    EXPECT_EQ(machine.bda_byte(shown, pc::bda_cursor_word(2)), 12);
+    EXPECT_EQ(machine.bda_byte(shown, pc::bda_cursor_word(0)), 9);
+    EXPECT_EQ(machine.hidden_page(0, shown.rows()).cell(0, 0), (Cell{'0', 0x07}));
+
+    machine.reset_pages(shown, false);
+    EXPECT_EQ(machine.shown_page(), 0);
+    EXPECT_EQ(shown.cell(0, 0), (Cell{'0', 0x07}));
+    EXPECT_EQ(machine.hidden_page(2, shown.rows()).cell(24, 79), TextScreen::blank_cell);
+    EXPECT_EQ(machine.bda_byte(shown, pc::bda_cursor_word(2)), 0);
+}
+
 TEST(PcMachineTest, TheTickCountStandsWhileInterruptsAreOff) {
     VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
     PcMachine machine(clock);

@@ -262,5 +262,108 @@ TEST_P(Services, AnswerAsDosAndTheBiosDocumentThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, Services, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string{info.param.name}; });
 
+
+// The colour adapter's eight text pages: each its cells at B800:page*1000h
+// and its cursor word; the screen shows the page 05h selected, DOS's
+// console writes there, and a mode set shows page 0 again, blanked. Each
+// program ends with a status that sums what it read back.
+struct PageCase {
+    const char* name;
+    Bytes code;
+    uint8_t status;
+    uint8_t row;           // a row of the screen at the end
+    std::string row_text;  // as it reads, trailing blanks dropped
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
+const PageCase page_cases[] = {
+    {"TeletypeOnAPageNotShown",
+     {
+         0xB8, 0x41, 0x0E, 0xB7, 0x01, 0xCD, 0x10,   // 0Eh 'A' on page 1
+         0xB8, 0x42, 0x0E, 0xB7, 0x00, 0xCD, 0x10,   // 0Eh 'B' on page 0
+         0xB4, 0x03, 0xB7, 0x01, 0xCD, 0x10,         // 03h of page 1
+         0x88, 0xD0,                                 // mov al,dl: its column, 1
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     1, 0, "B"},
+    {"SelectShowsThePage",
+     {
+         0xB8, 0x41, 0x0E, 0xB7, 0x01, 0xCD, 0x10,   // 0Eh 'A' on page 1
+         0xB8, 0x01, 0x05, 0xCD, 0x10,               // 05h page 1
+         0xB8, 0x40, 0x00, 0x8E, 0xC0,               // ES = 0040h
+         0x26, 0xA0, 0x62, 0x00,                     // mov al,es:[62h]: the page, 1
+         0x26, 0x02, 0x06, 0x4F, 0x00,               // add al,es:[4Fh]: its start 1000h's high byte
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     0x11, 0, "A"},
+    {"EachPageKeepsItsCursor",
+     {
+         0xB4, 0x02, 0xB7, 0x00, 0xBA, 0x05, 0x03, 0xCD, 0x10,   // 02h page 0 to row 3, column 5
+         0xB4, 0x02, 0xB7, 0x01, 0xBA, 0x14, 0x0A, 0xCD, 0x10,   // 02h page 1 to row 10, column 20
+         0xB8, 0x01, 0x05, 0xCD, 0x10,                           // 05h page 1
+         0xB8, 0x58, 0x0E, 0xB7, 0x01, 0xCD, 0x10,               // 0Eh 'X' at page 1's cursor
+         0xB4, 0x03, 0xB7, 0x00, 0xCD, 0x10,                     // 03h of page 0: row 3
+         0xB8, 0x40, 0x00, 0x8E, 0xC0,                           // ES = 0040h
+         0x26, 0xA0, 0x50, 0x00,                                 // mov al,es:[50h]: page 0's column, 5
+         0x00, 0xF0,                                             // add al,dh
+         0x26, 0x02, 0x06, 0x52, 0x00,                           // add al,es:[52h]: page 1's column, 21
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     5 + 3 + 21, 10, "                    X"},
+    {"VideoMemoryOfEachPage",
+     {
+         0xB8, 0x39, 0x09, 0xBB, 0x1E, 0x02, 0xB9, 0x01, 0x00, 0xCD, 0x10,   // 09h '9' 1Eh on page 2
+         0xB8, 0x00, 0xB8, 0x8E, 0xC0,                                       // ES = B800h
+         0x26, 0xC7, 0x06, 0x00, 0x30, 0x41, 0x1E,   // 'A' 1Eh at page 3's first cell
+         0x26, 0xC6, 0x06, 0xFF, 0x7F, 0x07,         // 07h at the last byte of page 7
+         0xB4, 0x08, 0xB7, 0x03, 0xCD, 0x10,         // 08h of page 3: 1E41h
+         0x26, 0x02, 0x06, 0x00, 0x20,               // add al,es:[2000h]: '9'
+         0x26, 0x02, 0x06, 0x01, 0x20,               // add al,es:[2001h]: 1Eh
+         0x26, 0x02, 0x06, 0xFF, 0x7F,               // add al,es:[7FFFh]: 07h
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     0x41 + 0x39 + 0x1E + 0x07, 0, ""},
+    {"ModeSetShowsPageZeroBlanked",
+     {
+         0xB8, 0x01, 0x05, 0xCD, 0x10,               // 05h page 1
+         0xB8, 0x41, 0x0E, 0xB7, 0x01, 0xCD, 0x10,   // 0Eh 'A' on it
+         0xB8, 0x03, 0x00, 0xCD, 0x10,               // 00h mode 3
+         0xB8, 0x00, 0xB8, 0x8E, 0xC0,               // ES = B800h
+         0x26, 0xA0, 0x00, 0x10,                     // mov al,es:[1000h]: page 1's first character, blank
+         0xBB, 0x40, 0x00, 0x8E, 0xC3,               // ES = 0040h
+         0x26, 0x02, 0x06, 0x62, 0x00,               // add al,es:[62h]: the page, 0
+         0x26, 0x02, 0x06, 0x52, 0x00,               // add al,es:[52h]: page 1's column, 0
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     ' ', 0, ""},
+    {"DosConsoleOnThePageShown",
+     {
+         0xB8, 0x02, 0x05, 0xCD, 0x10,   // 05h page 2
+         0xB4, 0x02, 0xB2, 0x44, 0xCD, 0x21,   // INT 21h 02h 'D'
+         0xB4, 0x0F, 0xCD, 0x10,         // 0Fh: BH the page, 2
+         0xB4, 0x03, 0xCD, 0x10,         // 03h of page BH: column 1
+         0x88, 0xF8, 0x00, 0xD0,         // mov al,bh / add al,dl
+         0xB4, 0x4C, 0xCD, 0x21,
+     },
+     2 + 1, 0, "D"},
+};
+
+class TextPages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(TextPages, AreKeptApartAndShownOneAtATime) {
+    const PageCase& c = GetParam();
+    sim::SimPc pc;
+    const ComRun run = run_com_image({c.code.data(), c.code.size()}, pc);
+    ASSERT_EQ(run.message, "");
+    EXPECT_EQ(run.exit_status, c.status);
+    std::string page = screen::page_text(run.screen);
+    for (uint8_t row = 0; row < c.row; ++row) page.erase(0, page.find('\n') + 1);
+    EXPECT_EQ(page.substr(0, page.find('\n')), c.row_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextPages, ::testing::ValuesIn(page_cases),
+                         [](const auto& info) { return std::string{info.param.name}; });
+
 }  // namespace
 }  // namespace rmkit::emu

@@ -29,6 +29,7 @@ inline constexpr uint16_t bios_data_area_bytes = 0x100;
 inline constexpr uint16_t bda_shift_flags = 0x17;     // Shift, Ctrl, Alt held; the locks and Insert on
 inline constexpr uint16_t bda_video_mode = 0x49;      // the mode INT 10h 00h set last
 inline constexpr uint16_t bda_text_columns = 0x4A;    // word: the mode's columns
+inline constexpr uint16_t bda_page_start = 0x4E;      // word: the shown page's offset in video memory
 inline constexpr uint16_t bda_cursor_column = 0x50;   // page 0's cursor word: column, then row
 inline constexpr uint16_t bda_cursor_row = 0x51;      // pages 1-7's words follow, to 005Fh
 inline constexpr uint16_t bda_cursor_word_bytes = 2;
@@ -38,6 +39,7 @@ constexpr uint16_t bda_cursor_word(uint8_t page) {   // the offset of a page's c
 inline constexpr uint8_t normal_text_attribute = 0x07;   // light grey on black
 inline constexpr uint8_t text_pages = 8;              // of the 80-column text modes
 inline constexpr uint8_t shown_text_page = 0;         // the page the screen shows after start-up
+inline constexpr uint16_t bda_active_page = 0x62;     // the page INT 10h 05h showed last
 inline constexpr uint16_t bda_tick_count = 0x6C;      // dword: timer ticks since midnight
 inline constexpr uint16_t bda_midnight_flag = 0x70;   // set when the count passes midnight
 
@@ -72,6 +74,9 @@ inline constexpr uint8_t end_of_interrupt = 0x20;
 inline constexpr uint16_t text_video_segment = 0xB800;
 inline constexpr uint16_t text_cell_bytes = 2;
 inline constexpr uint8_t text_columns = 80;
+inline constexpr uint16_t text_page_bytes = 0x1000;   // an 80x25 page's 4000 bytes, rounded up
+constexpr uint16_t text_page_offset(uint8_t page) { return static_cast<uint16_t>(page * text_page_bytes); }
+inline constexpr uint32_t text_video_bytes = uint32_t{text_pages} * text_page_bytes;
 
 // The program segment prefix lies at offset 0 of a .COM's one segment; the
 // image follows it, and the program starts at its first byte.

@@ -3,15 +3,17 @@
 namespace rmkit::devices {
 
 void PageCursors::set(uint8_t page, uint8_t row, uint8_t column) {
-    if (page == pc::shown_text_page || page >= pc::text_pages) return;
-    const size_t at = (page - 1u) * pc::bda_cursor_word_bytes;
-    bytes_[at] = column;
-    bytes_[at + 1] = row;
+    if (page >= pc::text_pages) return;
+    bytes_[word(page)] = column;
+    bytes_[word(page) + 1] = row;
 }
 
 std::optional<uint8_t> PageCursors::byte(uint16_t offset) const {
-    if (offset < first_offset || offset >= first_offset + bytes_.size()) return std::nullopt;
-    return bytes_[offset - first_offset];
+    constexpr uint16_t first = pc::bda_cursor_word(0);
+    if (offset < first || offset >= first + bytes_.size()) return std::nullopt;
+    const size_t at = offset - first;
+    if (at / pc::bda_cursor_word_bytes == shown_) return std::nullopt;
+    return bytes_[at];
 }
 
 }  // namespace rmkit::devices

@@ -23,9 +23,66 @@ uint32_t PcMachine::bda_dword(const TextScreen& shown, uint16_t offset) {
 }
 
 bool PcMachine::set_hidden_cursor(uint8_t page, uint8_t row, uint8_t column) {
-    if (page == pc::shown_text_page) return false;
+    if (page == page_cursors_.shown()) return false;
     page_cursors_.set(page, row, column);
     return true;
+}
+
+namespace {
+
+SegAddr cell_address(uint8_t page, uint8_t row, uint8_t column) {
+    const unsigned cell = unsigned{row} * TextScreen::columns + column;
+    return SegAddr{pc::text_video_segment, static_cast<uint16_t>(pc::text_page_offset(page) + cell * pc::text_cell_bytes)};
+}
+
+SegAddr attribute_of(SegAddr cell) { return SegAddr{cell.segment, static_cast<uint16_t>(cell.offset + 1)}; }
+
+}  // namespace
+
+TextScreen PcMachine::hidden_page(uint8_t page, uint8_t rows) const {
+    TextScreen screen(rows);
+    for (uint8_t row = 0; row < rows; ++row) {
+        for (uint8_t column = 0; column < TextScreen::columns; ++column) {
+            const SegAddr at = cell_address(page, row, column);
+            screen.set_cell(row, column, Cell{memory_.read(at), memory_.read(attribute_of(at))});
+        }
+    }
+    screen.set_cursor(page_cursors_.row(page), page_cursors_.column(page));
+    return screen;
+}
+
+void PcMachine::keep_page(uint8_t page, const TextScreen& screen) {
+    for (uint8_t row = 0; row < screen.rows(); ++row) {
+        for (uint8_t column = 0; column < TextScreen::columns; ++column) {
+            const SegAddr at = cell_address(page, row, column);
+            const Cell cell = screen.cell(row, column);
+            memory_.write(at, cell.character);
+            memory_.write(attribute_of(at), cell.attribute);
+        }
+    }
+    page_cursors_.set(page, screen.cursor_row(), screen.cursor_column());
+}
+
+void PcMachine::show_page(TextScreen& shown, uint8_t page) {
+    if (page == page_cursors_.shown()) return;
+    keep_page(page_cursors_.shown(), shown);
+    const uint16_t shape = shown.cursor_shape();
+    shown = hidden_page(page, shown.rows());
+    shown.set_cursor_shape(static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape));
+    page_cursors_.show(page);
+}
+
+void PcMachine::reset_pages(TextScreen& shown, bool keep_contents) {
+    show_page(shown, pc::shown_text_page);
+    const TextScreen blank(shown.rows());
+    for (uint8_t page = 0; page < pc::text_pages; ++page) {
+        if (page == pc::shown_text_page) continue;
+        if (keep_contents) {
+            page_cursors_.set(page, 0, 0);
+        } else {
+            keep_page(page, blank);
+        }
+    }
 }
 
 void PcMachine::restore(const State& state) {

@@ -256,10 +256,11 @@ void Machine::open_engine() {
         const std::span<uint8_t> ram = memory_.ram();
         const std::span<uint8_t> high = memory_.high_area();
         check(uc_mmio_map(uc_, 0, page_bytes, page_zero_read, this, page_zero_write, this), "map page 0");
-        constexpr uint32_t video_end = text_video_begin + page_bytes;
+        constexpr uint32_t video_end = text_video_begin + pc::text_video_bytes;
+        static_assert(pc::text_video_bytes % page_bytes == 0);
         check(uc_mem_map_ptr(uc_, page_bytes, text_video_begin - page_bytes, UC_PROT_ALL, ram.data() + page_bytes),
               "map the megabyte");
-        check(uc_mmio_map(uc_, text_video_begin, page_bytes, video_read, this, video_write, this),
+        check(uc_mmio_map(uc_, text_video_begin, pc::text_video_bytes, video_read, this, video_write, this),
               "map text video memory");
         check(uc_mem_map_ptr(uc_, video_end, megabyte - video_end, UC_PROT_ALL, ram.data() + video_end),
               "map the megabyte past video memory");

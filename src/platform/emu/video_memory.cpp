@@ -10,16 +10,25 @@ constexpr uint32_t bytes_per_row = devices::TextScreen::columns * pc::text_cell_
 
 }  // namespace
 
-uint32_t VideoMemory::page_bytes() const { return uint32_t{pc_.screen().rows()} * bytes_per_row; }
+std::optional<uint32_t> VideoMemory::on_view(uint32_t at) const {
+    const uint32_t begin = pc::text_page_offset(pc_.machine().shown_page());
+    if (at < begin || at - begin >= uint32_t{pc_.screen().rows()} * bytes_per_row) return std::nullopt;
+    return at - begin;
+}
 
 uint64_t VideoMemory::read(uint32_t offset, unsigned size) const {
     uint64_t value = 0;
     for (unsigned i = 0; i < size; ++i) {
         const uint32_t at = offset + i;
-        if (at >= page_bytes()) continue;
-        const devices::Cell cell = pc_.screen().cell(static_cast<uint8_t>(at / bytes_per_row),
-                                                     static_cast<uint8_t>(at % bytes_per_row / pc::text_cell_bytes));
-        value |= uint64_t{at % pc::text_cell_bytes ? cell.attribute : cell.character} << (8 * i);
+        uint8_t byte = 0;
+        if (const std::optional<uint32_t> cell_at = on_view(at)) {
+            const devices::Cell cell = pc_.screen().cell(static_cast<uint8_t>(*cell_at / bytes_per_row),
+                                                         static_cast<uint8_t>(*cell_at % bytes_per_row / pc::text_cell_bytes));
+            byte = *cell_at % pc::text_cell_bytes ? cell.attribute : cell.character;
+        } else if (at < pc::text_video_bytes) {
+            byte = pc_.memory().bytes()[text_video_begin + at];
+        }
+        value |= uint64_t{byte} << (8 * i);
     }
     return value;
 }
@@ -29,19 +38,21 @@ void VideoMemory::write(uint32_t offset, unsigned size, uint64_t value) {
         const uint32_t at = offset + i;
         const auto byte = static_cast<uint8_t>(value >> (8 * i));
         const uint32_t linear = text_video_begin + at;
-        bool allowed = false;
+        bool allowed = at < pc::text_video_bytes;
         for (const WritableRange& range : writable_) allowed = allowed || (linear >= range.begin && linear < range.end);
-        // Kept in memory too where the program may write, for a caller that looks there.
-        if (allowed) pc_.memory().bytes()[linear] = byte;
-        if (at >= page_bytes()) {
-            if (!allowed) write_outside(run_, linear);
+        if (!allowed) {
+            write_outside(run_, linear);
             continue;
         }
+        // Kept in memory too, for a caller that looks there and for the pages not on view.
+        pc_.memory().bytes()[linear] = byte;
+        const std::optional<uint32_t> cell_at = on_view(at);
+        if (!cell_at) continue;
         devices::TextScreen& screen = pc_.screen();
-        const auto row = static_cast<uint8_t>(at / bytes_per_row);
-        const auto column = static_cast<uint8_t>(at % bytes_per_row / pc::text_cell_bytes);
+        const auto row = static_cast<uint8_t>(*cell_at / bytes_per_row);
+        const auto column = static_cast<uint8_t>(*cell_at % bytes_per_row / pc::text_cell_bytes);
         devices::Cell cell = screen.cell(row, column);
-        (at % pc::text_cell_bytes ? cell.attribute : cell.character) = byte;
+        (*cell_at % pc::text_cell_bytes ? cell.attribute : cell.character) = byte;
         screen.set_cell(row, column, cell);
     }
 }

@@ -1,7 +1,8 @@
-// Text video memory at B800:0000 as the simulated PC's text page: a byte
-// written there shows on the screen (even offsets the character, odd ones
-// the attribute), a byte read gives the cell. Past the page, up to the end
-// of its 4 KiB, a write is one outside the program's segment.
+// Text video memory at B800:0000 as the simulated PC's eight text pages: a
+// byte written in the page on view shows on the screen (even offsets the
+// character, odd ones the attribute), a byte read gives the cell; the other
+// pages, and the bytes past each page's cells, are the machine's memory.
+// Past the eighth page a write is one outside the program's segment.
 #pragma once
 
 #include <stdint.h>
@@ -29,7 +30,8 @@ public:
     void write(uint32_t offset, unsigned size, uint64_t value);
 
 private:
-    uint32_t page_bytes() const;
+    // The offset within the page on view, when `at` lies on its cells.
+    std::optional<uint32_t> on_view(uint32_t at) const;
 
     sim::SimPc& pc_;
     RunState& run_;

@@ -1,6 +1,7 @@
-// The BIOS data area (segment 0040h) as the BIOS keeps it up to date: page
-// 0's cursor from the text screen, the other pages' cursors, the tick count
-// and the midnight flag from the timer, every other byte from memory.
+// The BIOS data area (segment 0040h) as the BIOS keeps it up to date: the
+// shown page's cursor from the text screen, the other pages' cursors, the
+// shown page and its offset in video memory, the tick count and the
+// midnight flag from the timer, every other byte from memory.
 #pragma once
 
 #include <stdint.h>

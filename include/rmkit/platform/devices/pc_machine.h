@@ -2,7 +2,7 @@
 // system control port B, BIOS timer and its interrupt flag), real-mode
 // memory and the cursors of the text pages not shown, answering port,
 // data-area and cursor requests. The port devices sit on one bus, each
-// registered at its ports here. The screen on view (page 0) is the front-end's own, the
+// registered at its ports here. The screen on view is the front-end's own, the
 // simulated PC's model or the host's terminal; the machine is shown it when
 // a data-area read needs its cursor.
 #pragma once
@@ -40,6 +40,19 @@ public:
     // word is kept, as the BIOS keeps it. False for the page shown, whose
     // cursor the front-end moves on its screen.
     bool set_hidden_cursor(uint8_t page, uint8_t row, uint8_t column);
+
+    // The text pages the screen does not show lie in video memory at
+    // B800:page*1000h with their cursor words; `shown` is the page on view.
+    uint8_t shown_page() const { return page_cursors_.shown(); }
+    // A page not shown as it stands (page below 8), and the same put back.
+    TextScreen hidden_page(uint8_t page, uint8_t rows) const;
+    void keep_page(uint8_t page, const TextScreen& screen);
+    // INT 10h function 05h: the page on view goes to video memory and
+    // `page`'s cells and cursor come on `shown` (the cursor's shape stays).
+    void show_page(TextScreen& shown, uint8_t page);
+    // A mode set: page 0 on view, every cursor at the top left, the pages
+    // not shown blanked unless kept.
+    void reset_pages(TextScreen& shown, bool keep_contents);
 
     RealModeMemory& memory() { return memory_; }
     CmosClock& cmos() { return cmos_; }

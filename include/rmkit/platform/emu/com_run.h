@@ -53,8 +53,8 @@ enum class Fault : uint8_t {
 inline constexpr size_t max_com_bytes = pc::segment_bytes - pc::psp_bytes;
 
 // A range of linear addresses [begin, end) the program may write outside
-// its segment, such as text video memory (B8000h-B8FA0h); none starts in
-// page 0 (below 1000h), whose vectors and data area the simulated PC keeps.
+// its segment (text video memory, B8000h-BFFFFh, it always may); none starts
+// in page 0 (below 1000h), whose vectors and data area the simulated PC keeps.
 struct WritableRange {
     uint32_t begin;
     uint32_t end;

@@ -12,7 +12,6 @@ namespace {
 
 using sim::Op;
 
-constexpr uint8_t shown_page = 0;            // the one page the screen models
 constexpr uint8_t keep_page_bit = 0x80;      // 00h: AL bit 7 keeps the page's contents
 constexpr uint8_t string_moves_cursor = 0x01;   // 13h: AL bit 0
 constexpr uint8_t string_has_attributes = 0x02; // 13h: AL bit 1
@@ -59,6 +58,7 @@ void set_mode(Guest& guest, uint8_t al) {
     guest.pc.begin_service(Op::video_set_mode);
     if (answer == ModeAnswer::shown) {
         devices::TextScreen& screen = guest.pc.screen();
+        guest.pc.machine().reset_pages(screen, al & keep_page_bit);
         if (!(al & keep_page_bit)) {
             const auto last_row = static_cast<uint8_t>(screen.rows() - 1);
             screen.window_blank(0, pc::normal_text_attribute,
@@ -71,9 +71,23 @@ void set_mode(Guest& guest, uint8_t al) {
     guest.pc.log_service({al}, guest.pc.memory().read(video_mode_byte));
 }
 
+// The functions that name a page in BH work on the screen for the page on
+// view and on video memory for another; a page from 8 up is not written.
+template <typename Work>
+void on_page(Guest& guest, uint8_t page, Work&& work) {
+    devices::PcMachine& machine = guest.pc.machine();
+    if (page >= pc::text_pages) return;
+    if (page == machine.shown_page()) {
+        work(guest.pc.screen());
+        return;
+    }
+    devices::TextScreen hidden = machine.hidden_page(page, guest.pc.screen().rows());
+    work(hidden);
+    machine.keep_page(page, hidden);
+}
+
 // 09h and 0Ah: `count` cells from the cursor on, the cursor left where it is.
-void write_cells(Guest& guest, uint8_t character, std::optional<uint8_t> attribute, uint16_t count) {
-    devices::TextScreen& screen = guest.pc.screen();
+void write_cells(devices::TextScreen& screen, uint8_t character, std::optional<uint8_t> attribute, uint16_t count) {
     uint32_t at = uint32_t{screen.cursor_row()} * devices::TextScreen::columns + screen.cursor_column();
     const uint32_t end = uint32_t{screen.rows()} * devices::TextScreen::columns;
     for (uint16_t i = 0; i < count && at < end; ++i, ++at) {
@@ -96,8 +110,7 @@ void write_string(Guest& guest) {
     const uint16_t dx = r.get(Reg::dx);
     const uint16_t segment = r.get(Reg::es);
     const uint16_t offset = r.get(Reg::bp);
-    if (page == shown_page) {
-        devices::TextScreen& screen = guest.pc.screen();
+    on_page(guest, page, [&](devices::TextScreen& screen) {
         const uint8_t row = screen.cursor_row();
         const uint8_t column = screen.cursor_column();
         screen.set_cursor(high(dx), low(dx));
@@ -112,7 +125,7 @@ void write_string(Guest& guest) {
             screen.put(character);
         }
         if (!(mode & string_moves_cursor)) screen.set_cursor(row, column);
-    }
+    });
     guest.pc.log_service({mode, page, attribute, count, high(dx), low(dx)}, 0);
 }
 
@@ -133,7 +146,10 @@ void get_cursor(Guest& guest) {
 
 }  // namespace
 
-void start_video(sim::SimPc& pc) { keep_mode(pc.memory(), pc::text_mode_80x25); }
+void start_video(sim::SimPc& pc) {
+    keep_mode(pc.memory(), pc::text_mode_80x25);
+    pc.machine().reset_pages(pc.screen(), false);
+}
 
 void serve_video(Guest& guest) {
     Registers& r = guest.registers;
@@ -160,47 +176,49 @@ void serve_video(Guest& guest) {
         guest.pc.log_service({high(cx), low(cx)}, 0);
         return;
     case pc::video_select_page:
-        if (low(ax) != shown_page) {
+        if (low(ax) >= pc::text_pages) {
             char text[112];
             snprintf(text, sizeof text,
-                     "INT 10h function 05h: page %02Xh is not provided, the text screen shows page 0 only (at ",
+                     "INT 10h function 05h: page %02Xh is not provided, the text modes have pages 0-7 (at ",
                      low(ax));
             guest.run.end_with(RunEnd::fault, Fault::unsupported, text + guest.run.where() + ")");
             return;
         }
         guest.pc.begin_service(Op::video_select_page);
+        guest.pc.machine().show_page(guest.pc.screen(), low(ax));
         guest.pc.log_service({low(ax)}, 0);
         return;
     case pc::video_read_cell: {
         guest.pc.begin_service(Op::video_read_cell);
-        const devices::TextScreen& screen = guest.pc.screen();
         devices::Cell cell = devices::TextScreen::blank_cell;
-        if (high(bx) == shown_page && screen.cursor_row() < screen.rows() &&
-            screen.cursor_column() < devices::TextScreen::columns)
-            cell = screen.cell(screen.cursor_row(), screen.cursor_column());
+        on_page(guest, high(bx), [&](const devices::TextScreen& screen) {
+            if (screen.cursor_row() < screen.rows() && screen.cursor_column() < devices::TextScreen::columns)
+                cell = screen.cell(screen.cursor_row(), screen.cursor_column());
+        });
         r.set(Reg::ax, pc::word_of(cell.attribute, cell.character));
         guest.pc.log_service({high(bx)}, r.get(Reg::ax));
         return;
     }
     case pc::video_write_cell:
         guest.pc.begin_service(Op::video_write_cell);
-        if (high(bx) == shown_page) write_cells(guest, low(ax), low(bx), cx);
+        on_page(guest, high(bx), [&](devices::TextScreen& screen) { write_cells(screen, low(ax), low(bx), cx); });
         guest.pc.log_service({low(ax), high(bx), low(bx), cx}, 0);
         return;
     case pc::video_write_char:
         guest.pc.begin_service(Op::video_write_char);
-        if (high(bx) == shown_page) write_cells(guest, low(ax), std::nullopt, cx);
+        on_page(guest, high(bx),
+                [&](devices::TextScreen& screen) { write_cells(screen, low(ax), std::nullopt, cx); });
         guest.pc.log_service({low(ax), high(bx), cx}, 0);
         return;
     case pc::video_teletype:
         guest.pc.begin_service(Op::video_teletype);
-        if (high(bx) == shown_page) guest.pc.screen().put(low(ax));
+        on_page(guest, high(bx), [&](devices::TextScreen& screen) { screen.put(low(ax)); });
         guest.pc.log_service({low(ax), high(bx)}, 0);
         return;
     case pc::video_get_mode:
         guest.pc.begin_service(Op::video_get_mode);
         r.set(Reg::ax, pc::word_of(devices::TextScreen::columns, guest.pc.memory().read(video_mode_byte)));
-        r.set(Reg::bx, pc::word_of(shown_page, low(bx)));
+        r.set(Reg::bx, pc::word_of(guest.pc.machine().shown_page(), low(bx)));
         guest.pc.log_service({}, r.get(Reg::ax));
         return;
     case pc::video_write_string:
