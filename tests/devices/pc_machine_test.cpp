@@ -47,6 +47,7 @@ TEST(PcMachineTest, ShowingAPageSwapsItWithTheOneOnView) {
     VirtualClock clock(local_ns(2025, 6, 14, 10, 0, 0));
     PcMachine machine(clock);
     TextScreen shown;
+    machine.reset_pages(shown, false);   // as at start-up, the pages not shown blank
     shown.set_cell(0, 0, Cell{'0', 0x07});
     shown.set_cursor(4, 9);
     shown.set_cursor_shape(0x00, 0x0F);

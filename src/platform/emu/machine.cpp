@@ -324,7 +324,7 @@ void Machine::add_hooks() {
     // Writes outside the program's segment and the ranges it may write are
     // watched; within them the processor writes at full speed.
     std::vector<LinearRange> allowed{{psp_linear_, psp_linear_ + segment_bytes},
-                                     {text_video_begin, text_video_begin + page_bytes}};
+                                     {text_video_begin, text_video_begin + pc::text_video_bytes}};
     for (const WritableRange& range : options_.writable) allowed.push_back({range.begin, range.end});
     for (const LinearRange range : ranges_outside(allowed, page_bytes, memory_end))
         check(uc_hook_add(uc_, &handle, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(forbidden_write), this,
