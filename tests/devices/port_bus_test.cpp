@@ -128,16 +128,17 @@ TEST(PortBusTest, TheRefusalNamesBothRanges) {
 TEST(PortBusTest, ADeviceAddedToTheMachineAnswersBesideItsOwn) {
     VirtualClock clock(local_ns(2025, 6, 14, 10, 20, 30));
     PcMachine machine(clock);
-    Registers speaker_timer;   // where the PIT's channel 2 and its mode port lie
-    machine.ports().attach(PortRange{0x42, 2}, speaker_timer);
-    machine.port_out(0x43, 0xB6);
-    EXPECT_EQ(machine.port_in(0x42), 0xA0);
-    EXPECT_EQ(speaker_timer.seen, (std::vector<std::string>{"o1", "i0"}));
-    EXPECT_EQ(speaker_timer.held[1], 0xB6);
+    Registers printer;   // where the first parallel port lies
+    machine.ports().attach(PortRange{0x378, 2}, printer);
+    machine.port_out(0x379, 0xB6);
+    EXPECT_EQ(machine.port_in(0x378), 0xA0);
+    EXPECT_EQ(printer.seen, (std::vector<std::string>{"o1", "i0"}));
+    EXPECT_EQ(printer.held[1], 0xB6);
     machine.port_out(pc::cmos_index_port, pc::cmos::reg_minutes);
     EXPECT_EQ(machine.port_in(pc::cmos_data_port), 0x20);
-    EXPECT_THROW(machine.ports().attach(PortRange{pc::system_control_b_port, 1}, speaker_timer),
-                 std::invalid_argument);
+    for (const uint16_t taken : {pc::system_control_b_port, pc::timer_control_port}) {
+        EXPECT_THROW(machine.ports().attach(PortRange{taken, 1}, printer), std::invalid_argument) << taken;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // with CS:IP instead of hanging or crashing.
 #include <gtest/gtest.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,39 @@ TEST(ComRunServices, OutputGoesToItsHandleAndEachServiceIsTheSimulatedPcsCall) {
               (std::vector<std::string>{"char_out 0041", "handle_write 0002 0002 -> 0002",
                                         "interrupts_off", "port_in 0061 -> 0010",
                                         "port_out 0070 0010", "interrupts_on", "terminate 0005"}));
+}
+
+// A program's IN and OUT reach the machine's interval timer: channel 0
+// reloaded with 65,536 as a rate generator, then latched and read twice,
+// counts down between the two; the program ends with status 1 if not.
+TEST(ComRunServices, TimerLatchedTwiceCountsDown) {
+    const Bytes image = {
+        0xB0, 0x34, 0xE6, 0x43,               // 0100 channel 0, low then high, mode 2
+        0x30, 0xC0, 0xE6, 0x40, 0xE6, 0x40,   // 0104 reload 0 (65,536)
+        0xB0, 0x00, 0xE6, 0x43,               // 010A latch
+        0xE4, 0x40, 0x88, 0xC3,               // 010E bl = low
+        0xE4, 0x40, 0x88, 0xC7,               // 0112 bh = high
+        0xB0, 0x00, 0xE6, 0x43,               // 0116 latch
+        0xE4, 0x40, 0x88, 0xC1,               // 011A cl = low
+        0xE4, 0x40, 0x88, 0xC5,               // 011E ch = high
+        0x39, 0xCB,                           // 0122 cmp bx, cx: carry if it went up
+        0xB8, 0x00, 0x4C, 0x14, 0x00,         // 0124 exit 0 plus the carry
+        0xCD, 0x21,
+    };
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    EXPECT_EQ(run.exit_status, 0);
+    std::vector<unsigned> read;
+    for (const sim::Call& call : run.calls) {
+        const std::string text = call_text(call);
+        unsigned value = 0;
+        if (sscanf(text.c_str(), "port_in 0040 -> %x", &value) == 1) read.push_back(value);
+    }
+    ASSERT_EQ(read.size(), 4u) << testing::PrintToString(texts_of(run.calls));
+    const unsigned first = read[0] | read[1] << 8;
+    const unsigned second = read[2] | read[3] << 8;
+    EXPECT_LT(second, first);
+    EXPECT_GT(first, 0xFF00u);   // a few microseconds after the reload
 }
 
 // A run's output is its own, whether the simulated PC keeps its call log or

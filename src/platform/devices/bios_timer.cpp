@@ -11,7 +11,7 @@ uint64_t BiosTimer::ticks_at(uint64_t ns) {
 BiosTimer::BiosTimer(Clock& clock) : clock_(clock) {
     // One reading: two could fall on either side of midnight.
     const uint64_t start_ns = clock.now_ns();
-    state_.midnight_ns = start_ns - start_ns % ns_per_day;
+    state_.midnight_ns = midnight_before(start_ns);
     state_.last_tick = ticks_at(start_ns - state_.midnight_ns);
     take_ticks(state_.last_tick);
 }

@@ -8,8 +8,10 @@ namespace rmkit::devices {
 // The clock chip's index and data ports lie side by side, as the chip's
 // offsets do.
 static_assert(pc::cmos_data_port - pc::cmos_index_port == CmosClock::data_offset - CmosClock::index_offset);
+static_assert(pc::timer_control_port - pc::timer_channel_0_port == IntervalTimer::control_offset);
 
-PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), timer_(clock) {
+PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), interval_timer_(clock), timer_(clock) {
+    ports_.attach(PortRange{pc::timer_channel_0_port, IntervalTimer::port_count}, interval_timer_);
     ports_.attach(PortRange{pc::cmos_index_port, CmosClock::port_count}, cmos_);
     ports_.attach(PortRange{pc::system_control_b_port, SystemControlPortB::port_count}, port_b_);
 }
@@ -88,6 +90,7 @@ void PcMachine::reset_pages(TextScreen& shown, bool keep_contents) {
 void PcMachine::restore(const State& state) {
     cmos_.restore(state.cmos);
     port_b_.restore(state.port_b);
+    interval_timer_.restore(state.interval_timer);
     timer_.restore(state.timer);
     page_cursors_ = state.page_cursors;
 }

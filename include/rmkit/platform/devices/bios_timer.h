@@ -9,13 +9,14 @@
 #include <stdint.h>
 
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/interval_timer.h>
 
 namespace rmkit::devices {
 
 class BiosTimer {
 public:
-    static constexpr uint64_t pit_hz = 1'193'182;
-    static constexpr uint64_t cycles_per_tick = 65'536;
+    static constexpr uint64_t pit_hz = pit::input_hz;
+    static constexpr uint64_t cycles_per_tick = pit::full_reload;   // channel 0's reload
     static constexpr uint32_t ticks_per_day = 0x1800B0;
 
     explicit BiosTimer(Clock& clock);

@@ -13,6 +13,9 @@ inline constexpr uint64_t ns_per_second = 1'000'000'000;
 inline constexpr uint64_t seconds_per_day = 86'400;
 inline constexpr uint64_t ns_per_day = seconds_per_day * ns_per_second;
 
+// The local midnight that began the day holding `ns`.
+constexpr uint64_t midnight_before(uint64_t ns) { return ns - ns % ns_per_day; }
+
 class Clock {
 public:
     virtual uint64_t now_ns() = 0;

@@ -1,5 +1,5 @@
 // One PC/AT as every provider sees it: the devices on one clock (CMOS clock,
-// system control port B, BIOS timer and its interrupt flag), real-mode
+// interval timer, system control port B, BIOS timer and its interrupt flag), real-mode
 // memory and the cursors of the text pages not shown, answering port,
 // data-area and cursor requests. The port devices sit on one bus, each
 // registered at its ports here. The screen on view is the front-end's own, the
@@ -12,6 +12,7 @@
 #include <rmkit/platform/devices/bios_timer.h>
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/devices/cmos_clock.h>
+#include <rmkit/platform/devices/interval_timer.h>
 #include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/port_bus.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
@@ -57,6 +58,7 @@ public:
     RealModeMemory& memory() { return memory_; }
     CmosClock& cmos() { return cmos_; }
     SystemControlPortB& port_b() { return port_b_; }
+    IntervalTimer& interval_timer() { return interval_timer_; }
     BiosTimer& timer() { return timer_; }
     // Where a front-end attaches a port device of its own.
     PortBus& ports() { return ports_; }
@@ -66,15 +68,19 @@ public:
     struct State {
         CmosClock::State cmos;
         SystemControlPortB::State port_b;
+        IntervalTimer::State interval_timer;
         BiosTimer::State timer;
         PageCursors page_cursors;
     };
-    State state() const { return {cmos_.state(), port_b_.state(), timer_.state(), page_cursors_}; }
+    State state() const {
+        return {cmos_.state(), port_b_.state(), interval_timer_.state(), timer_.state(), page_cursors_};
+    }
     void restore(const State& state);
 
 private:
     CmosClock cmos_;
     SystemControlPortB port_b_;
+    IntervalTimer interval_timer_;
     BiosTimer timer_;
     RealModeMemory memory_;
     PageCursors page_cursors_;

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <rmkit/platform/devices/clock.h>
+#include <rmkit/platform/devices/interval_timer.h>
 #include <rmkit/platform/devices/port_device.h>
 #include <rmkit/platform/pc_map.h>
 
@@ -16,7 +17,7 @@ namespace rmkit::devices {
 class SystemControlPortB final : public PortDevice {
 public:
     static constexpr uint16_t port_count = 1;
-    static constexpr uint64_t refresh_level_ns = 15'085;   // 18 / 1,193,182 Hz
+    static constexpr uint64_t refresh_level_ns = pit::refresh_reload * ns_per_second / pit::input_hz;
     static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
 
     explicit SystemControlPortB(Clock& clock) : clock_(clock) {}
@@ -42,5 +43,8 @@ private:
     Clock& clock_;
     State state_;
 };
+
+// The level the project's timings are stated with.
+static_assert(SystemControlPortB::refresh_level_ns == 15'085);
 
 }  // namespace rmkit::devices
