@@ -51,6 +51,21 @@ TEST(PortBusTest, EachPortOfARangeReachesTheDeviceAtItsOffset) {
     EXPECT_EQ(device.seen, (std::vector<std::string>{"i0", "i3", "o2", "i2"}));
 }
 
+// One device at two ranges apart, the second at offset 2: the port between
+// them is not the device's.
+TEST(PortBusTest, ADeviceWhosePortsLieApartKeepsItsOffsets) {
+    PortBus bus;
+    Registers device;
+    bus.attach(PortRange{0x60, 1}, device);
+    bus.attach(PortRange{0x64, 2}, device, 2);
+    EXPECT_EQ(bus.in(0x60), 0xA0);
+    EXPECT_EQ(bus.in(0x62), open_bus);
+    EXPECT_EQ(bus.in(0x64), 0xA2);
+    bus.out(0x65, 0x5A);
+    EXPECT_EQ(device.seen, (std::vector<std::string>{"i0", "i2", "o3"}));
+    EXPECT_EQ(device.held[3], 0x5A);
+}
+
 TEST(PortBusTest, PortsNoDeviceClaimsReadAsAnOpenBusAndTakeWritesWithoutEffect) {
     PortBus bus;
     Registers low;

@@ -28,7 +28,8 @@ std::vector<uint16_t> drain(Keyboard& keyboard) {
 TEST(Keyboard, QueuesTheKeysOfOneRead) {
     FakeOs os;
     os.reads.push_back(Step{"a\x1b[A"});
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     EXPECT_EQ(keyboard.pump(idle_wait_ms), Keyboard::Outcome::waited);
     EXPECT_EQ(drain(keyboard), (std::vector<uint16_t>{0x1E61, 0x4800}));
 }
@@ -36,7 +37,8 @@ TEST(Keyboard, QueuesTheKeysOfOneRead) {
 TEST(Keyboard, LoneEscIsTheEscKeyAfterTheEscTimeout) {
     FakeOs os;
     os.reads.push_back(Step{"\x1b"});
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     keyboard.pump(Keyboard::wait_forever);
     EXPECT_TRUE(keyboard.queue().empty());
     keyboard.pump(Keyboard::wait_forever);
@@ -47,7 +49,8 @@ TEST(Keyboard, LoneEscIsTheEscKeyAfterTheEscTimeout) {
 TEST(Keyboard, SequenceSplitOverReadsIsOneKey) {
     FakeOs os;
     os.reads.push_back(Step{"\x1b["});
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     keyboard.pump(idle_wait_ms);
     os.reads.push_back(Step{"B"});
     keyboard.pump(idle_wait_ms);
@@ -57,7 +60,8 @@ TEST(Keyboard, SequenceSplitOverReadsIsOneKey) {
 TEST(Keyboard, FullQueueDropsFurtherKeysAsTheBiosDoes) {
     FakeOs os;
     os.reads.push_back(Step{"abcdefghijklmnopqrst"});
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     keyboard.pump(idle_wait_ms);
     const std::vector<uint16_t> keys = drain(keyboard);
     ASSERT_EQ(keys.size(), devices::KeyQueue::capacity);
@@ -85,7 +89,8 @@ class KeyboardEnd : public ::testing::TestWithParam<EndCase> {};
 TEST_P(KeyboardEnd, VanishedTerminalIsReportedOtherErrorsWaitAgain) {
     FakeOs os;
     os.reads.push_back(GetParam().read);
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     EXPECT_EQ(keyboard.pump(idle_wait_ms), GetParam().outcome);
     EXPECT_TRUE(keyboard.queue().empty());
 }
@@ -97,7 +102,8 @@ TEST(Keyboard, InterruptedWaitQueuesNothing) {
     FakeOs os;
     os.poll_errors.push_back(EINTR);
     os.reads.push_back(Step{"a"});
-    Keyboard keyboard(os, tty_fd);
+    devices::KeyQueue queue;
+    Keyboard keyboard(os, tty_fd, queue);
     EXPECT_EQ(keyboard.pump(idle_wait_ms), Keyboard::Outcome::waited);
     EXPECT_TRUE(keyboard.queue().empty());
     keyboard.pump(idle_wait_ms);

@@ -21,8 +21,10 @@ inline constexpr uint16_t vector_table_bytes = vector_count * vector_bytes;
 
 inline constexpr uint16_t timer_channel_0_port = 0x40;   // channels 0-2 at 40h-42h
 inline constexpr uint16_t timer_control_port = 0x43;     // the timer's control word
+inline constexpr uint16_t keyboard_data_port = 0x60;     // the controller's output buffer
 inline constexpr uint16_t system_control_b_port = 0x61;
 inline constexpr uint8_t refresh_toggle_bit = 0x10;       // port 61h bit 4, flips every 15.085 us
+inline constexpr uint16_t keyboard_status_port = 0x64;   // the controller's status
 inline constexpr uint16_t cmos_index_port = 0x70;         // bits 0-6 register, bit 7 holds off NMI
 inline constexpr uint16_t cmos_data_port = 0x71;          // the register selected last
 

@@ -5,6 +5,7 @@
 namespace rmkit::devices {
 
 bool KeyQueue::push(KeyCode key) {
+    last_arrived_ = key;
     if (count_ == capacity) return false;
     keys_[(head_ + count_) % capacity] = key;
     ++count_;

@@ -9,11 +9,15 @@ namespace rmkit::devices {
 // offsets do.
 static_assert(pc::cmos_data_port - pc::cmos_index_port == CmosClock::data_offset - CmosClock::index_offset);
 static_assert(pc::timer_control_port - pc::timer_channel_0_port == IntervalTimer::control_offset);
+static_assert(pc::keyboard_status_port - pc::keyboard_data_port ==
+              KeyboardController::status_offset - KeyboardController::data_offset);
 
 PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), interval_timer_(clock), timer_(clock) {
     ports_.attach(PortRange{pc::timer_channel_0_port, IntervalTimer::port_count}, interval_timer_);
     ports_.attach(PortRange{pc::cmos_index_port, CmosClock::port_count}, cmos_);
     ports_.attach(PortRange{pc::system_control_b_port, SystemControlPortB::port_count}, port_b_);
+    ports_.attach(PortRange{pc::keyboard_data_port, 1}, keyboard_, KeyboardController::data_offset);
+    ports_.attach(PortRange{pc::keyboard_status_port, 1}, keyboard_, KeyboardController::status_offset);
 }
 
 uint8_t PcMachine::bda_byte(const TextScreen& shown, uint16_t offset) {

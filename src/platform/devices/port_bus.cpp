@@ -20,7 +20,7 @@ std::string ports_text(uint32_t first, uint32_t end) {
 
 }  // namespace
 
-void PortBus::attach(PortRange range, PortDevice& device) {
+void PortBus::attach(PortRange range, PortDevice& device, uint16_t first_offset) {
     const uint32_t first = range.first;
     const uint32_t end = first + range.count;
     if (range.count == 0) throw std::invalid_argument("no ports to attach a device at");
@@ -34,7 +34,7 @@ void PortBus::attach(PortRange range, PortDevice& device) {
         throw std::invalid_argument("ports " + ports_text(first, end) + " overlap the device at " +
                                     ports_text(other.first, other.end));
     }
-    devices_.insert(after, Attached{first, end, &device});
+    devices_.insert(after, Attached{first, end, first_offset, &device});
 }
 
 const PortBus::Attached* PortBus::find(uint16_t port) const {
@@ -47,12 +47,12 @@ const PortBus::Attached* PortBus::find(uint16_t port) const {
 
 uint8_t PortBus::in(uint16_t port) const {
     const Attached* attached = find(port);
-    return attached ? attached->device->in(static_cast<uint16_t>(port - attached->first)) : open_bus;
+    return attached ? attached->device->in(attached->offset_of(port)) : open_bus;
 }
 
 void PortBus::out(uint16_t port, uint8_t value) const {
     if (const Attached* attached = find(port)) {
-        attached->device->out(static_cast<uint16_t>(port - attached->first), value);
+        attached->device->out(attached->offset_of(port), value);
     }
 }
 

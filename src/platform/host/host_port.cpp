@@ -190,7 +190,7 @@ Keyboard& HostPort::keyboard() {
             fail("no terminal to read keys from: cannot open " + std::string(keyboard_terminal),
                  exit_no_terminal);
         }
-        keyboard_.emplace(os_, modes_.fd());
+        keyboard_.emplace(os_, modes_.fd(), machine().keys());
     }
     modes_.go_raw();
     return *keyboard_;

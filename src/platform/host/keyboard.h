@@ -21,7 +21,8 @@ public:
         terminal_gone,   // read gave end of file, EIO, ENXIO or EBADF
     };
 
-    Keyboard(Os& os, int fd) : os_(os), fd_(fd) {}
+    // The keys go into `queue`, the machine's.
+    Keyboard(Os& os, int fd, devices::KeyQueue& queue) : os_(os), fd_(fd), queue_(queue) {}
 
     // Waits up to `wait_ms` (wait_forever: until bytes come) for bytes from
     // the terminal and queues the keys they complete. While a lone Esc or an
@@ -38,7 +39,7 @@ private:
     Os& os_;
     int fd_;
     KeyDecoder decoder_;
-    devices::KeyQueue queue_;
+    devices::KeyQueue& queue_;
 };
 
 }  // namespace rmkit::host

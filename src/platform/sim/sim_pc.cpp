@@ -111,12 +111,12 @@ void SimPc::log_output_service(std::string_view bytes) {
 }
 
 std::optional<KeyCode> SimPc::look_for_key(bool take) {
-    if (keys_.empty()) {
+    if (keys().empty()) {
         found_no_key();
         return std::nullopt;
     }
     empty_polls_ = 0;
-    return take ? keys_.pop() : keys_.front();
+    return take ? keys().pop() : keys().front();
 }
 
 void SimPc::clear_record() {
@@ -129,7 +129,7 @@ void SimPc::clear_record() {
 void SimPc::begin(Op op, uint64_t cost_ns, std::array<uint16_t, 6> words) {
     clock_.advance(cost_ns);
     if (clock_.now_ns() - config_.start_ns > config_.run_limit_ns) stall();
-    script_.deliver_due(clock_.now_ns(), keys_);
+    script_.deliver_due(clock_.now_ns(), keys());
     entry_ = unlogged;
     failure_.reset();
     if (!config_.record_calls) return;
@@ -278,9 +278,9 @@ void SimPc::serve_terminate(uint8_t exit_code) {
 }
 
 WaitingKey SimPc::serve_key_ready() {
-    if (!keys_.empty()) {
+    if (!keys().empty()) {
         empty_polls_ = 0;
-        return waiting_key(keys_.front());
+        return waiting_key(keys().front());
     }
     found_no_key();
     return WaitingKey::none;
@@ -293,7 +293,7 @@ void SimPc::found_no_key() {
     if (empty_polls_ == 2 && on_wait_) on_wait_();
     if (empty_polls_ >= 2) {
         if (const std::optional<KeyCode> key = script_.take_waited()) {
-            keys_.push(*key);
+            keys().push(*key);
             empty_polls_ = 0;
             return;
         }
@@ -305,20 +305,20 @@ KeyCode SimPc::serve_key_read() { return wait_for_key(); }
 
 KeyCode SimPc::wait_for_key() {
     empty_polls_ = 0;
-    if (keys_.empty()) {
+    if (keys().empty()) {
         if (on_wait_) on_wait_();
         // The BIOS waits: the waiting program gets its waited key, or time
         // runs on to the next timed key.
         if (const std::optional<KeyCode> key = script_.take_waited()) {
-            keys_.push(*key);
+            keys().push(*key);
         } else if (const std::optional<uint64_t> due = script_.next_timed_ns()) {
             clock_.advance(*due - clock_.now_ns());
-            script_.deliver_due(clock_.now_ns(), keys_);
+            script_.deliver_due(clock_.now_ns(), keys());
         } else {
             stall();
         }
     }
-    return keys_.pop();
+    return keys().pop();
 }
 
 void SimPc::serve_cursor_set(uint8_t page, uint8_t row, uint8_t column) {

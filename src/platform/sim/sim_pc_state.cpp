@@ -11,7 +11,7 @@ SimPc::State SimPc::state() {
     state.now_ns = clock_.now_ns();
     state.memory.assign(reinterpret_cast<const char*>(machine().memory().bytes()), devices::RealModeMemory::size);
     state.devices = machine().state();
-    state.keys = keys_;
+    state.keys = keys();
     state.screen = screen_;
     state.script = script_.state();
     state.input = input_.state();
@@ -32,7 +32,7 @@ void SimPc::restore(const State& state) {
     clock_.advance(state.now_ns - clock_.now_ns());
     memcpy(machine().memory().bytes(), state.memory.data(), state.memory.size());
     machine().restore(state.devices);
-    keys_ = state.keys;
+    keys() = state.keys;
     screen_ = state.screen;
     script_.restore(state.script);
     input_.restore(state.input);

@@ -1,5 +1,6 @@
 // One PC/AT as every provider sees it: the devices on one clock (CMOS clock,
-// interval timer, system control port B, BIOS timer and its interrupt flag), real-mode
+// interval timer, system control port B, the key queue and the keyboard
+// controller that shows it, BIOS timer and its interrupt flag), real-mode
 // memory and the cursors of the text pages not shown, answering port,
 // data-area and cursor requests. The port devices sit on one bus, each
 // registered at its ports here. The screen on view is the front-end's own, the
@@ -13,6 +14,8 @@
 #include <rmkit/platform/devices/clock.h>
 #include <rmkit/platform/devices/cmos_clock.h>
 #include <rmkit/platform/devices/interval_timer.h>
+#include <rmkit/platform/devices/key_queue.h>
+#include <rmkit/platform/devices/keyboard_controller.h>
 #include <rmkit/platform/devices/page_cursors.h>
 #include <rmkit/platform/devices/port_bus.h>
 #include <rmkit/platform/devices/real_mode_memory.h>
@@ -59,6 +62,7 @@ public:
     CmosClock& cmos() { return cmos_; }
     SystemControlPortB& port_b() { return port_b_; }
     IntervalTimer& interval_timer() { return interval_timer_; }
+    KeyQueue& keys() { return keys_; }
     BiosTimer& timer() { return timer_; }
     // Where a front-end attaches a port device of its own.
     PortBus& ports() { return ports_; }
@@ -82,6 +86,8 @@ private:
     SystemControlPortB port_b_;
     IntervalTimer interval_timer_;
     BiosTimer timer_;
+    KeyQueue keys_;
+    KeyboardController keyboard_{keys_};
     RealModeMemory memory_;
     PageCursors page_cursors_;
     PortBus ports_;

@@ -96,7 +96,7 @@ public:
     // --- Devices ---
     uint64_t now_ns() { return clock_.now_ns(); }
     devices::VirtualClock& clock() { return clock_; }
-    devices::KeyQueue& keys() { return keys_; }
+    devices::KeyQueue& keys() { return machine().keys(); }
     devices::CmosClock& cmos() { return machine().cmos(); }
     devices::SystemControlPortB& port_b() { return machine().port_b(); }
     devices::BiosTimer& timer() { return machine().timer(); }
@@ -237,7 +237,6 @@ private:
     static constexpr size_t unlogged = SIZE_MAX;
 
     SimConfig config_;
-    devices::KeyQueue keys_;
     devices::TextScreen screen_;
     KeyScript script_;
     StandardInput input_;
