@@ -9,6 +9,8 @@
 // channel 0's and 1's are wired so, channel 2's (port 61h bit 0) is not
 // followed and the channel counts free. BCD counting and the read-back
 // command are not modelled: the BCD bit is kept, a read-back does nothing.
+// The BIOS tick and the refresh toggle keep their own rates: reloading
+// channel 0 or 1 moves neither.
 #pragma once
 
 #include <stdint.h>
