@@ -229,7 +229,7 @@ TEST(HostPort, DataBlockIsLiveAtItsSegment) {
 
 TEST(HostPort, UnansweredPortsReadFF) {
     Host host;
-    for (const uint16_t port : std::initializer_list<uint16_t>{0x60, 0x70, 0x80, 0x3DA}) {
+    for (const uint16_t port : std::initializer_list<uint16_t>{0x62, 0x70, 0x80, 0x3DA}) {
         EXPECT_EQ(host.port.port_in(port), 0xFF) << port;
     }
 }

@@ -197,7 +197,8 @@ TEST_F(SimPcTest, PortsReachTheirDevicesAndOthersReadOpenBus) {
     EXPECT_TRUE(pc.cmos().nmi_masked());
     EXPECT_EQ(pc.port_in(0x71), devices::cmos::d_valid);
     EXPECT_EQ(pc.port_in(0x70), 0xFF);
-    EXPECT_EQ(pc.port_in(0x60), 0xFF);
+    EXPECT_EQ(pc.port_in(0x62), 0xFF);
+    EXPECT_EQ(pc.port_in(0x60), 0x00);   // the keyboard controller, no key yet
     pc.port_out(0x61, 0x03);
     EXPECT_EQ(pc.port_in(0x61) & 0x0F, 0x03);
 }
