@@ -39,7 +39,7 @@ TEST_P(KeyboardControllerTest, ShowsTheLastKeyAndWhetherOneWaits) {
     for (const KeyCode key : GetParam().typed) machine.keys().push(key);
     for (size_t i = 0; i < GetParam().taken; ++i) machine.keys().pop();
     // Commands and data written change nothing read.
-    for (const uint8_t written : {0xAA, 0xD0, 0xFF}) {
+    for (const uint8_t written : {uint8_t{0xAA}, uint8_t{0xD0}, uint8_t{0xFF}}) {
         SCOPED_TRACE(written);
         EXPECT_EQ(machine.port_in(pc::keyboard_data_port), GetParam().data);
         EXPECT_EQ(machine.port_in(pc::keyboard_status_port), GetParam().status);

@@ -227,6 +227,21 @@ TEST(HostPort, DataBlockIsLiveAtItsSegment) {
     data_block_reset();
 }
 
+// What a program draws on the page on view reads back from video memory
+// there, as on a PC; the memory past the page's cells is the machine's.
+TEST(HostPort, VideoMemoryOnViewIsTheScreen) {
+    Host host;
+    host.port.video_cell_set(24, 79, TextCell{0xDB, 0x4F});
+    const SegAddr last_cell{pc::text_video_segment, 24 * 160 + 158};
+    EXPECT_EQ(host.port.mem_byte(last_cell), 0xDB);
+    EXPECT_EQ(host.port.mem_byte(last_cell.plus(1)), 0x4F);
+    EXPECT_EQ(host.port.mem_byte(SegAddr{pc::text_video_segment, 0}), devices::TextScreen::blank_character);
+    EXPECT_EQ(host.port.memory_span(last_cell, 2), nullptr) << "only mem_byte gives the screen's bytes";
+    host.port.memory().write(last_cell.plus(2), 0x5A);
+    EXPECT_EQ(host.port.mem_byte(last_cell.plus(2)), 0x5A);
+    EXPECT_NE(host.port.memory_span(last_cell.plus(2), 16), nullptr);
+}
+
 TEST(HostPort, UnansweredPortsReadFF) {
     Host host;
     for (const uint16_t port : std::initializer_list<uint16_t>{0x62, 0x70, 0x80, 0x3DA}) {

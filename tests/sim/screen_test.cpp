@@ -2,6 +2,7 @@
 #include <string>
 
 #include <rmkit/console/screen.h>
+#include <rmkit/diag/dump.h>
 #include "sim_fixture.h"
 
 namespace rmkit::sim::testing {
@@ -60,6 +61,18 @@ TEST_F(ScreenTest, PutCellWritesVideoMemoryAndLeavesTheCursor) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].args, (std::array<uint16_t, 6>{0, 0, 'A', 0x1E}));
     EXPECT_EQ(calls[1].args, (std::array<uint16_t, 6>{24, 79, 0xDB, 0x4F}));
+}
+
+// A dump of text video memory shows what was drawn there, as on DOS; the
+// line past the page's 4,000 bytes is the machine's memory.
+TEST_F(ScreenTest, VideoMemoryReadsBackWhatWasDrawn) {
+    scr_put_cell(24, 78, TextCell{'O', 0x1E});
+    scr_put_cell(24, 79, TextCell{0xDB, 0x4F});
+    pc.clear_record();
+    dbg_dump(pc::text_video_segment, 0x0F90, 2);
+    EXPECT_EQ(pc.output(),
+              "B800:0F90  20 07 20 07 20 07 20 07 - 20 07 20 07 4F 1E DB 4F  ............O..O\r\n"
+              "B800:0FA0  00 00 00 00 00 00 00 00 - 00 00 00 00 00 00 00 00  ................\r\n");
 }
 
 class TallScreenTest : public SimTest {

@@ -19,6 +19,13 @@ Cell TextScreen::cell(uint8_t row, uint8_t column) const {
     return cells_[size_t{row} * columns + column];
 }
 
+std::optional<uint8_t> TextScreen::video_byte(uint32_t offset) const {
+    const uint32_t cell_index = offset / pc::text_cell_bytes;
+    if (cell_index >= cells_.size()) return std::nullopt;
+    const Cell cell = cells_[cell_index];
+    return offset % pc::text_cell_bytes ? cell.attribute : cell.character;
+}
+
 void TextScreen::set_cursor(uint8_t row, uint8_t column) {
     cursor_row_ = row;
     cursor_column_ = column;

@@ -17,14 +17,13 @@ std::optional<uint32_t> VideoMemory::on_view(uint32_t at) const {
 }
 
 uint64_t VideoMemory::read(uint32_t offset, unsigned size) const {
+    const uint32_t page_begin = pc::text_page_offset(pc_.machine().shown_page());
     uint64_t value = 0;
     for (unsigned i = 0; i < size; ++i) {
         const uint32_t at = offset + i;
         uint8_t byte = 0;
-        if (const std::optional<uint32_t> cell_at = on_view(at)) {
-            const devices::Cell cell = pc_.screen().cell(static_cast<uint8_t>(*cell_at / bytes_per_row),
-                                                         static_cast<uint8_t>(*cell_at % bytes_per_row / pc::text_cell_bytes));
-            byte = *cell_at % pc::text_cell_bytes ? cell.attribute : cell.character;
+        if (const std::optional<uint8_t> shown = pc_.screen().video_byte(at - page_begin)) {
+            byte = *shown;
         } else if (at < pc::text_video_bytes) {
             byte = pc_.memory().bytes()[text_video_begin + at];
         }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <optional>
 #include <vector>
 
 #include <rmkit/platform/pc_map.h>
@@ -43,6 +44,10 @@ public:
     void window_blank(uint8_t lines, uint8_t attribute, ScreenWindow window);
 
     Cell cell(uint8_t row, uint8_t column) const;   // must lie on the page
+    // The byte text video memory holds `offset` bytes into this page when it
+    // is the page on view: an even offset the cell's character, an odd one
+    // its attribute; none past the page's cells.
+    std::optional<uint8_t> video_byte(uint32_t offset) const;
     uint8_t cursor_row() const { return cursor_row_; }
     uint8_t cursor_column() const { return cursor_column_; }
     uint8_t rows() const { return rows_; }

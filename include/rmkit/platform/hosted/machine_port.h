@@ -46,6 +46,8 @@ protected:
     virtual const devices::TextScreen& shown_page() const = 0;
 
 private:
+    uint32_t shown_page_begin() const;
+
     devices::PcMachine machine_;
     uint16_t data_segment_;
 };
