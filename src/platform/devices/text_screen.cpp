@@ -26,6 +26,13 @@ std::optional<uint8_t> TextScreen::video_byte(uint32_t offset) const {
     return offset % pc::text_cell_bytes ? cell.attribute : cell.character;
 }
 
+void TextScreen::set_video_byte(uint32_t offset, uint8_t byte) {
+    const uint32_t cell_index = offset / pc::text_cell_bytes;
+    if (cell_index >= cells_.size()) return;
+    Cell& cell = cells_[cell_index];
+    (offset % pc::text_cell_bytes ? cell.attribute : cell.character) = byte;
+}
+
 void TextScreen::set_cursor(uint8_t row, uint8_t column) {
     cursor_row_ = row;
     cursor_column_ = column;

@@ -4,18 +4,6 @@
 
 namespace rmkit::emu::detail {
 
-namespace {
-
-constexpr uint32_t bytes_per_row = devices::TextScreen::columns * pc::text_cell_bytes;
-
-}  // namespace
-
-std::optional<uint32_t> VideoMemory::on_view(uint32_t at) const {
-    const uint32_t begin = pc::text_page_offset(pc_.machine().shown_page());
-    if (at < begin || at - begin >= uint32_t{pc_.screen().rows()} * bytes_per_row) return std::nullopt;
-    return at - begin;
-}
-
 uint64_t VideoMemory::read(uint32_t offset, unsigned size) const {
     const uint32_t page_begin = pc::text_page_offset(pc_.machine().shown_page());
     uint64_t value = 0;
@@ -33,6 +21,7 @@ uint64_t VideoMemory::read(uint32_t offset, unsigned size) const {
 }
 
 void VideoMemory::write(uint32_t offset, unsigned size, uint64_t value) {
+    const uint32_t page_begin = pc::text_page_offset(pc_.machine().shown_page());
     for (unsigned i = 0; i < size; ++i) {
         const uint32_t at = offset + i;
         const auto byte = static_cast<uint8_t>(value >> (8 * i));
@@ -45,14 +34,7 @@ void VideoMemory::write(uint32_t offset, unsigned size, uint64_t value) {
         }
         // Kept in memory too, for a caller that looks there and for the pages not on view.
         pc_.memory().bytes()[linear] = byte;
-        const std::optional<uint32_t> cell_at = on_view(at);
-        if (!cell_at) continue;
-        devices::TextScreen& screen = pc_.screen();
-        const auto row = static_cast<uint8_t>(*cell_at / bytes_per_row);
-        const auto column = static_cast<uint8_t>(*cell_at % bytes_per_row / pc::text_cell_bytes);
-        devices::Cell cell = screen.cell(row, column);
-        (*cell_at % pc::text_cell_bytes ? cell.attribute : cell.character) = byte;
-        screen.set_cell(row, column, cell);
+        pc_.screen().set_video_byte(at - page_begin, byte);
     }
 }
 

@@ -30,9 +30,6 @@ public:
     void write(uint32_t offset, unsigned size, uint64_t value);
 
 private:
-    // The offset within the page on view, when `at` lies on its cells.
-    std::optional<uint32_t> on_view(uint32_t at) const;
-
     sim::SimPc& pc_;
     RunState& run_;
     const std::vector<WritableRange>& writable_;

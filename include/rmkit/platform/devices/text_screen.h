@@ -48,6 +48,8 @@ public:
     // is the page on view: an even offset the cell's character, an odd one
     // its attribute; none past the page's cells.
     std::optional<uint8_t> video_byte(uint32_t offset) const;
+    // The same byte written; one past the cells is not written.
+    void set_video_byte(uint32_t offset, uint8_t byte);
     uint8_t cursor_row() const { return cursor_row_; }
     uint8_t cursor_column() const { return cursor_column_; }
     uint8_t rows() const { return rows_; }
