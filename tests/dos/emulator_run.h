@@ -21,8 +21,10 @@ struct EmulatorRun {
 
 // The program from dos_program_dir() with this command tail and these keys,
 // each typed when it next waits, loaded `paragraphs_later` than the
-// emulator's default; nothing where rmkit is built without the emulator.
+// emulator's default, standard input redirected from `stdin_bytes` when
+// given; nothing where rmkit is built without the emulator.
 std::optional<EmulatorRun> emulator_run(const std::string& program, const std::string& command_line,
-                                        const std::vector<KeyCode>& keys, int paragraphs_later = 0);
+                                        const std::vector<KeyCode>& keys, int paragraphs_later = 0,
+                                        std::optional<std::string> stdin_bytes = {});
 
 }  // namespace rmkit::dostest

@@ -645,7 +645,7 @@ const BreakAtInput breaks_at_input[] = {
     {"InputEnds", then({0xB4, 0x08, 0xCD, 0x21}, exit_with_al), {ctrl_c}, "^C\r\n", 0},
     {"RawInputHandsItOn", then({0xB4, 0x07, 0xCD, 0x21}, exit_with_al), {ctrl_c}, "", 3},
     {"LineInputEnds", then({0xC6, 0x06, 0x00, 0x03, 0x0A, 0xB4, 0x0A, 0xBA, 0x00, 0x03, 0xCD, 0x21}, exit_with_al),
-     {key_a, ctrl_c}, "", 0},
+     {key_a, ctrl_c}, "a^C\r\n", 0},
     {"HandlerReturnsAndTheCallIsMadeAgain",
      then(then(break_handler_set, {0xB4, 0x01, 0xCD, 0x21}), exit_with_al), {ctrl_c, key_a}, "^C\r\nHa", 'a'},
     // The handler writes "H" and chains to DOS's (jmp far cs:[0150h], the

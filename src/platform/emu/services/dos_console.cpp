@@ -58,10 +58,6 @@ std::optional<uint8_t> waiting_character(Guest& guest, bool take) {
     return key->character();
 }
 
-void echo(Guest& guest, std::string_view bytes) {
-    for (const char byte : bytes) guest.pc.screen().put(static_cast<uint8_t>(byte));
-}
-
 constexpr std::string_view break_shown = "^C\r\n";
 
 // Whether the next character comes from the keyboard, where DOS takes a
@@ -112,7 +108,8 @@ void direct_console(Guest& guest) {
 }
 
 // DOS's editing of a typed line: Backspace takes back the character before;
-// characters past the buffer's room are refused.
+// characters past the buffer's room are refused. What it echoes goes to
+// standard output, as 01h's echo does, so a redirected output holds it.
 struct LineEditor {
     std::string line;
     size_t room;
@@ -161,7 +158,7 @@ void line_input(Guest& guest) {
             const uint8_t character = next_character(guest);
             if (from_keyboard && character == ascii::ctrl_c) {
                 // The line so far is dropped; a handler that returns makes the call again.
-                echo(guest, editor.echoed + std::string(break_shown));
+                guest.pc.log_output_service(editor.echoed + std::string(break_shown));
                 guest.pc.log_service({size}, 0);
                 take_break(guest);
                 return;
@@ -169,7 +166,7 @@ void line_input(Guest& guest) {
             if (!editor.take(character)) break;
         }
     }
-    echo(guest, editor.echoed);
+    guest.pc.log_output_service(editor.echoed);
     const auto count = static_cast<uint8_t>(editor.line.size());
     auto at = [&](size_t i) { return static_cast<uint16_t>(offset + i); };
     bool written = service_writes(guest, segment, at(1), count);
