@@ -6,6 +6,7 @@
 // screen, as it is on the emulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ constexpr char date_status[] = "DATEST.TXT";
 constexpr char screen_status[] = "SCREENST.TXT";
 constexpr size_t rows_kept = 5;
 constexpr size_t row_bytes = 160;
+constexpr size_t screen_rows = 25;
 
 // Saturday, the simulated PC's start.
 constexpr char expected_output[] = "Hello, DOS!\r\n2025-06-14 6\r\n";
@@ -87,6 +89,39 @@ TEST(DosScreenServices, TextDateTeletypeAndVideoMemoryAsTheEmulatorShowsThem) {
     const std::optional<files::DiskFile> kept = pc.disk()->file(screen_file);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->bytes, dosbox.screen);
+#endif
+}
+
+// COLOURS.COM clears the screen, writes a line through DOS and cells of
+// every colour straight into video memory through the toolkit; SCRROWS.COM,
+// run next with the shell's echo off, writes the page as video memory holds
+// it. Every cell, character and attribute, is the emulator's.
+TEST(DosScreenServices, ScreenOfAToolkitProgramWritingVideoMemoryIsTheEmulators) {
+    if (!missing_programs({"dosbox"}).empty()) GTEST_SKIP() << "dosbox is not installed";
+    constexpr char colours[] = "COLOURS.COM";
+    if (!std::filesystem::exists(dos_program_dir() / colours)) GTEST_SKIP() << "no COLOURS.COM";
+    DosDrive drive;
+    drive.copy_program(colours);
+    drive.copy_program("SCRROWS.COM");
+    const std::string rows_file = "ROWS.DAT";
+    ChildProcess dosbox{dosbox_command(drive.write_config({"@ECHO OFF", colours, "SCRROWS.COM>" + rows_file})),
+                        dosbox_options(drive)};
+    ASSERT_TRUE(dosbox.wait_for(run_limit));
+    const std::string screen = drive.read(rows_file);
+    ASSERT_EQ(screen.size(), screen_rows * row_bytes);
+#ifdef RMKIT_DOS_TESTS_EMU
+    sim::SimPc pc;
+    const emu::ComRun emulator = emu::run_com(dos_program_dir() / colours, pc);
+    EXPECT_EQ(emulator.message, "");
+    for (uint8_t row = 0; row < screen_rows; ++row) {
+        std::string shown;
+        for (uint8_t column = 0; column < devices::TextScreen::columns; ++column) {
+            const devices::Cell cell = emulator.screen.cell(row, column);
+            shown += static_cast<char>(cell.character);
+            shown += static_cast<char>(cell.attribute);
+        }
+        EXPECT_EQ(shown, screen.substr(row * row_bytes, row_bytes)) << "row " << int{row};
+    }
 #endif
 }
 
