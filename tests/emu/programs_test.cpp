@@ -161,6 +161,30 @@ TEST(EmuLines, ReadErrorEndsWithOneLineAndItsStatus) {
     EXPECT_EQ(run.err, source.handle_output(stderr_handle));
 }
 
+// The count is 32 bits: line 4,294,967,295 is the last numbered, and the
+// line after it stops the filter with its own status and one line on
+// standard error, before any of it is written, as on the host (a build that
+// numbers its first line 4,294,967,294).
+TEST(EmuLines, StopsAfterTheLastNumberThirtyTwoBitsHold) {
+    struct Case {
+        const char* input;
+        const char* out;
+        int status;
+    };
+    const Case cases[] = {
+        {"one\ntwo\n", "4294967294: one\r\n4294967295: two\r\n", 0},
+        {"one\ntwo\nthree\nfour\n", "4294967294: one\r\n4294967295: two\r\n", lines_too_many},
+    };
+    for (const Case& c : cases) {
+        sim::SimPc pc;
+        pc.redirected_input(c.input);
+        const ComRun run = run_program("LINESEND.COM", pc);
+        EXPECT_EQ(run.exit_status, c.status) << c.input;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.status ? "lines: more than 4294967295 lines: stopped\r\n" : "");
+    }
+}
+
 struct LastKey {
     const char* name;
     KeyCode key;
