@@ -1,5 +1,5 @@
 // The one live block, initialised in the program image. (The DOS programs
-// keep its zero tail out of the file: platform/dos/block_storage.cpp.)
+// keep its zeros out of the file: platform/dos/block_storage.cpp.)
 #include <rmkit/data/data_block.h>
 
 #include "data/initial_block.h"

@@ -23,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1719},
-    {"clock", "CLOCK.COM", 1991}, {"keys", "KEYS.COM", 1159},      {"selftest", "SELFTEST.COM", 10039},
+    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1596},
+    {"clock", "CLOCK.COM", 1872}, {"keys", "KEYS.COM", 1032},      {"selftest", "SELFTEST.COM", 9904},
     {"lines", "LINES.COM", 1661},
 };
 

@@ -1,7 +1,7 @@
 // How the link lays out a .COM: the mark each start-up carries tells the
 // stack's bottom that its link gave it, for a runner that has the image
-// alone; the data block's zero tail, which the start-up clears, is there
-// only in a program that names the block.
+// alone; the data block, which the start-up clears and puts its texts in,
+// is there only in a program that names it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +12,7 @@
 
 #include "dos/dosbox_run.h"
 #include "platform/dos/stack_mark.h"
+#include <rmkit/platform/pc_map.h>
 
 namespace rmkit::dostest {
 namespace {
@@ -36,10 +37,11 @@ long linked_stack_bottom(const std::filesystem::path& map) {
     return map_value(map, std::regex{R"(^ *0x([0-9a-f]+) +__stack_bottom = )"});
 }
 
-// The size of the block tail's output section.
-long block_tail_bytes(const std::filesystem::path& map) {
-    return map_value(map, std::regex{R"(^\.block_tail +0x[0-9a-f]+ +0x([0-9a-f]+))"});
+// The address of the data block's storage, -1 where the link has none.
+long block_storage(const std::filesystem::path& map) {
+    return map_value(map, std::regex{R"(^ +0x([0-9a-f]+) +rmkit_block_storage$)"});
 }
+
 
 uint16_t marked(const std::filesystem::path& image) {
     const std::vector<uint8_t> bytes = bytes_of(image);
@@ -65,10 +67,14 @@ TEST(DosStackMark, IsAbsentFromAnImageWithoutTheStartUp) {
     EXPECT_EQ(dos::marked_stack_bottom(short_image, sizeof short_image), 0);
 }
 
-TEST(DosBlockTail, IsClearedOnlyWhereTheProgramNamesTheBlock) {
+// The block lies past the image, in the memory the start-up clears, and
+// only in a program that names it.
+TEST(DosBlockStorage, LiesPastTheImageOnlyWhereTheProgramNamesTheBlock) {
     const std::filesystem::path dir = dos_program_dir();
-    EXPECT_EQ(block_tail_bytes(dir / "EMPTY.map"), 0);
-    EXPECT_GT(block_tail_bytes(dir / "PAGER.map"), 1000);
+    EXPECT_EQ(block_storage(dir / "EMPTY.map"), -1);
+    const long pager_block = block_storage(dir / "PAGER.map");
+    // DOS loads the image past the program's prefix.
+    EXPECT_GE(pager_block, static_cast<long>(pc::psp_bytes + bytes_of(dir / "PAGER.COM").size()));
 }
 
 }  // namespace

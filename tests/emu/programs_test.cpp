@@ -334,14 +334,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmuDivideError,
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param);
                          });
 
-// The start-up clears the data block's tail, which the file does not carry,
-// whatever the memory held before.
-TEST(EmuBlockTail, IsZeroAtEntryOnDirtyMemory) {
+// The start-up clears the data block, which the file does not carry but for
+// its texts, and copies those in, whatever the memory held before.
+TEST(EmuBlockTail, IsFreshAtEntryOnDirtyMemory) {
     sim::SimPc pc;
     for (uint32_t offset = 0; offset < pc::segment_bytes; ++offset)
         pc.memory().write(SegAddr{0x0192, static_cast<uint16_t>(offset)}, 0xFF);
     const ComRun run = run_program("BLKTAIL.COM", pc);
-    EXPECT_EQ(run.out.substr(4), " zero");
+    EXPECT_EQ(run.out.substr(4), " fresh");
     EXPECT_EQ(run.end, RunEnd::terminated);
 }
 

@@ -1,7 +1,6 @@
 /* Layout of a .COM image: one segment, code from offset 0100h, then the
-   read-only and initialised data, the data block's head last; the block's
-   zero tail, the BSS and the stack follow the image and take no room in the
-   file. Linked as ELF, so --gc-sections drops what the
+   read-only and initialised data; the BSS, the data block first in it, and
+   the stack follow the image and take no room in the file. Linked as ELF, so --gc-sections drops what the
    program never reaches, then copied out as the flat image. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
@@ -25,21 +24,18 @@ SECTIONS
     .init_array : ALIGN(4) {
         __init_array_start = .;
         KEEP(*(.preinit_array))
+        /* Entries kept only with what refers to them: the data block's. */
+        *(.rmkit_block_entry)
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
         KEEP(*(.init_array .ctors))
         __init_array_end = .;
     }
     .data : { *(.data .data.*) }
-    /* The data block last in the image, so its zero tail follows its head
-       without a gap and is the first of the bytes the start-up clears; the
-       tail's own output section keeps the BSS's alignment out of the way. */
-    .block_head : { *(.block_head) }
-    .block_tail (NOLOAD) : {
+    .bss (NOLOAD) : {
         __bss_start = .;
-        *(.bss.block_tail)
-    }
-    /* Placed by address: ld would otherwise start it over the tail. */
-    .bss ALIGN(ADDR(.block_tail) + SIZEOF(.block_tail), 4) (NOLOAD) : {
+        /* The data block's name, of no bytes, at its storage. */
+        *(.rmkit_block)
+        *(.bss.rmkit_block_storage)
         *(.bss .bss.* COMMON)
         /* Whole double words: the start-up clears the BSS four bytes at a
            time, its last ones into this padding. */
@@ -97,7 +93,8 @@ ASSERT(SIZEOF(.fini_array) == 0,
        "rmkit: destructor functions and .fini_array are not run on DOS; use a global object with a destructor")
 ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
        "rmkit: the program needs run-time relocation, which a .COM program cannot have; build it without -fpic")
-ASSERT(SIZEOF(.block_head) == 0 || ADDR(.block_tail) == ADDR(.block_head) + SIZEOF(.block_head),
-       "rmkit: the data block's zero tail does not follow its head")
+ASSERT(DEFINED(rmkit_block) == DEFINED(rmkit_block_storage) &&
+       (!DEFINED(rmkit_block) || rmkit_block == rmkit_block_storage),
+       "rmkit: the data block's name does not stand at its storage")
 ASSERT(__stack_bytes + __stack_guard_bytes <= __stack_top && __bss_end <= __stack_guard_band,
        "rmkit: code, data, BSS and stack do not fit in the 64 KiB segment of a .COM program; lower STACK_SIZE or the static data")
