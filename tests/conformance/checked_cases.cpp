@@ -15,9 +15,10 @@ using namespace rmkit;
 constexpr uint16_t text_room = 24;  // the longest text a case produces, and more
 constexpr char untouched = '#';
 
-// A clock register holds valid BCD between two limits.
-bool bcd_within(uint16_t value, uint8_t low, uint8_t high) {
+// A clock register's bits under `mask` hold valid BCD between two limits.
+bool bcd_within(uint16_t value, uint8_t mask, uint8_t low, uint8_t high) {
     constexpr uint8_t max_digit = 9;
+    value &= mask;
     const bool digits = (value & 0x0F) <= max_digit && ((value >> 4) & 0x0F) <= max_digit;
     return digits && value >= low && value <= high;
 }
@@ -40,6 +41,55 @@ uint16_t cursor_word() {
     return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column());
 }
 
+// Each converter as a form that takes its value in 32 bits, so that one
+// table holds the cases of all of them.
+struct Converter {
+    const char* name;
+    void (*convert)(int32_t value, char* out);
+};
+
+enum ConverterIndex : uint8_t { hex8, hex16, hex32, dec8, dec16, dec32, bin8 };
+
+constexpr Converter converters[] = {
+    {"cvt_hex8", [](int32_t v, char* o) { cvt_hex8(uint8_t(v), o); }},
+    {"cvt_hex16", [](int32_t v, char* o) { cvt_hex16(uint16_t(v), o); }},
+    {"cvt_hex32", [](int32_t v, char* o) { cvt_hex32(uint32_t(v), o); }},
+    {"cvt_dec8", [](int32_t v, char* o) { cvt_dec8(int8_t(v), o); }},
+    {"cvt_dec16", [](int32_t v, char* o) { cvt_dec16(int16_t(v), o); }},
+    {"cvt_dec32", [](int32_t v, char* o) { cvt_dec32(v, o); }},
+    {"cvt_bin8", [](int32_t v, char* o) { cvt_bin8(uint8_t(v), o); }},
+};
+static_assert(sizeof converters / sizeof converters[0] == bin8 + 1);
+
+// A converter's value and the text it must give, which also names the case.
+struct ConvertCase {
+    ConverterIndex converter;
+    int32_t value;
+    const char* want;
+};
+
+constexpr ConvertCase convert_cases[] = {
+    {hex8, 0x0A, "0A"},
+    {hex8, 0xFF, "FF"},
+    {hex16, 0x1234, "1234"},
+    {hex16, 0, "0000"},
+    {hex32, int32_t(0x89ABCDEF), "89ABCDEF"},
+    {hex32, 0, "00000000"},
+    {dec8, 127, "127"},
+    {dec8, -1, "-1"},
+    {dec8, -128, "-128"},
+    {dec8, 10, "10"},
+    {dec8, 0, "0"},
+    {dec16, 32767, "32767"},
+    {dec16, -32768, "-32768"},
+    {dec32, 2147483647, "2147483647"},
+    {dec32, INT32_MIN, "-2147483648"},
+    {dec32, 1000000, "1000000"},
+    {bin8, 0, "00000000"},
+    {bin8, 0xA5, "10100101"},
+    {bin8, 0x80, "10000000"},
+};
+
 struct Case {
     const char* name;
     void (*produce)(char* out);
@@ -47,28 +97,10 @@ struct Case {
 };
 
 constexpr Case cases[] = {
-    {"cvt_hex8 0Ah", [](char* o) { cvt_hex8(0x0A, o); }, "0A"},
-    {"cvt_hex8 FFh", [](char* o) { cvt_hex8(0xFF, o); }, "FF"},
-    {"cvt_hex16 1234h", [](char* o) { cvt_hex16(0x1234, o); }, "1234"},
-    {"cvt_hex16 0", [](char* o) { cvt_hex16(0, o); }, "0000"},
-    {"cvt_hex32 89ABCDEFh", [](char* o) { cvt_hex32(0x89ABCDEF, o); }, "89ABCDEF"},
-    {"cvt_hex32 0", [](char* o) { cvt_hex32(0, o); }, "00000000"},
-    {"cvt_dec8 127", [](char* o) { cvt_dec8(127, o); }, "127"},
-    {"cvt_dec8 -1", [](char* o) { cvt_dec8(-1, o); }, "-1"},
-    {"cvt_dec8 -128", [](char* o) { cvt_dec8(-128, o); }, "-128"},
-    {"cvt_dec8 10", [](char* o) { cvt_dec8(10, o); }, "10"},
-    {"cvt_dec8 0", [](char* o) { cvt_dec8(0, o); }, "0"},
-    {"cvt_dec16 32767", [](char* o) { cvt_dec16(32767, o); }, "32767"},
-    {"cvt_dec16 -32768", [](char* o) { cvt_dec16(-32768, o); }, "-32768"},
-    {"cvt_dec32 2147483647", [](char* o) { cvt_dec32(2147483647, o); }, "2147483647"},
-    {"cvt_dec32 -2147483648", [](char* o) { cvt_dec32(INT32_MIN, o); }, "-2147483648"},
-    {"cvt_dec32 1000000", [](char* o) { cvt_dec32(1000000, o); }, "1000000"},
-    {"cvt_bin8 0", [](char* o) { cvt_bin8(0, o); }, "00000000"},
-    {"cvt_bin8 A5h", [](char* o) { cvt_bin8(0xA5, o); }, "10100101"},
-    {"cvt_bin8 80h", [](char* o) { cvt_bin8(0x80, o); }, "10000000"},
     {"con_text_length empty", [](char* o) { cvt_dec16(int16_t(con_text_length("")), o); }, "0"},
     {"con_text_length abc", [](char* o) { cvt_dec16(int16_t(con_text_length("abc")), o); }, "3"},
-    {"key_ready with no key", [](char* o) { put(o, yes_no(platform().key_ready() != WaitingKey::none)); }, "no"},
+    {"key_ready with no key",
+     [](char* o) { put(o, yes_no(platform().key_ready() != WaitingKey::none)); }, "no"},
     // Row and column are read before this line is written: on a console the
     // writing moves the cursor.
     {"scr_set_cursor 5,10 row and column",
@@ -83,32 +115,33 @@ constexpr Case cases[] = {
          cvt_hex16(cursor_word(), o);
      },
      "0000"},
-    // Register A's bit 7 is the update flag, which may be up at any read.
-    {"hw_read_cmos 0Ah bits 0-6", [](char* o) { cvt_hex8(hw_read_cmos(0x0A) & 0x7F, o); }, "26"},
-    {"hw_read_cmos 0Bh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0B)), o); }, "02"},
-    {"hw_read_cmos 0Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x0D)), o); }, "80"},
-    {"hw_read_cmos 8Dh", [](char* o) { cvt_hex8(uint8_t(hw_read_cmos(0x8D)), o); }, "80"},
     // Also shows that hw_refresh_wait returns on this machine.
     {"hw_tick_count moves", [](char* o) { put(o, yes_no(tick_count_moves())); }, "yes"},
 };
 
-// The clock's time and date registers hold valid BCD within their ranges
-// (24-hour mode, as status B says).
-struct ClockField {
-    const char* name;
+// The clock chip's registers: the time and date hold valid BCD within their
+// ranges (24-hour mode, as status B says), the status registers the values
+// the BIOS leaves. Register A's bit 7 is the update flag, which may be up at
+// any read; 8Dh is register D with the index port's NMI bit.
+struct CmosCase {
     uint8_t index;
+    uint8_t mask;
     uint8_t low;
     uint8_t high;
 };
 
-constexpr ClockField clock_fields[] = {
-    {"hw_read_cmos 00h is BCD 00-59", 0x00, 0x00, 0x59},
-    {"hw_read_cmos 02h is BCD 00-59", 0x02, 0x00, 0x59},
-    {"hw_read_cmos 04h is BCD 00-23", 0x04, 0x00, 0x23},
-    {"hw_read_cmos 06h is BCD 01-07", 0x06, 0x01, 0x07},
-    {"hw_read_cmos 07h is BCD 01-31", 0x07, 0x01, 0x31},
-    {"hw_read_cmos 08h is BCD 01-12", 0x08, 0x01, 0x12},
-    {"hw_read_cmos 09h is BCD 00-99", 0x09, 0x00, 0x99},
+constexpr CmosCase cmos_cases[] = {
+    {0x0A, 0x7F, 0x26, 0x26},
+    {0x0B, 0xFF, 0x02, 0x02},
+    {0x0D, 0xFF, 0x80, 0x80},
+    {0x8D, 0xFF, 0x80, 0x80},
+    {0x00, 0xFF, 0x00, 0x59},
+    {0x02, 0xFF, 0x00, 0x59},
+    {0x04, 0xFF, 0x00, 0x23},
+    {0x06, 0xFF, 0x01, 0x07},
+    {0x07, 0xFF, 0x01, 0x31},
+    {0x08, 0xFF, 0x01, 0x12},
+    {0x09, 0xFF, 0x00, 0x99},
 };
 
 struct FoldCase {
@@ -128,6 +161,25 @@ constexpr FoldCase fold_cases[] = {
     {"cvt_lower", cvt_lower, "\xC4\xD6\xDC", "\xC4\xD6\xDC"},
 };
 
+// A text's room, filled so that a byte stored past the NUL shows.
+struct Room {
+    char bytes[text_room + 2];
+    Room() {
+        for (char& byte : bytes) byte = untouched;
+    }
+    // The text, or what went wrong when something was stored past its NUL.
+    const char* text() const {
+        return bytes[con_text_length(bytes) + 1] == untouched ? bytes : "written past its NUL";
+    }
+};
+
+// Writes a byte in hexadecimal, as a part of a case's name.
+void write_hex(uint8_t value) {
+    char hex[3];
+    cvt_hex8(value, hex);
+    write(hex);
+}
+
 // Writes `routine "text"` as the name part of a line.
 void show_call(const char* routine, const char* text) {
     write(routine);
@@ -136,10 +188,30 @@ void show_call(const char* routine, const char* text) {
     write("\"");
 }
 
-void run_clock_field_cases() {
-    for (const ClockField& field : clock_fields) {
-        check(field.name, yes_no(bcd_within(hw_read_cmos(field.index), field.low, field.high)),
-              "yes");
+// `hw_read_cmos IIh & MMh is BCD LL-HH`, the mask where it is not FFh.
+void run_cmos_cases() {
+    for (const CmosCase& c : cmos_cases) {
+        write("hw_read_cmos ");
+        write_hex(c.index);
+        if (c.mask != 0xFF) {
+            write("h & ");
+            write_hex(c.mask);
+        }
+        write("h is BCD ");
+        write_hex(c.low);
+        write("-");
+        write_hex(c.high);
+        check("", yes_no(bcd_within(hw_read_cmos(c.index), c.mask, c.low, c.high)), "yes");
+    }
+}
+
+void run_convert_cases() {
+    for (const ConvertCase& c : convert_cases) {
+        Room out;
+        converters[c.converter].convert(c.value, out.bytes);
+        write(converters[c.converter].name);
+        write(" ");
+        check(c.want, out.text(), c.want);
     }
 }
 
@@ -190,12 +262,9 @@ void run_decimal_boundary_cases() {
             const uint16_t count = at_power ? zeros : zeros - 1;
             for (uint16_t width = 0; width < 3; ++width) {
                 if (zeros > most_zeros[width]) continue;
-                char text[text_room + 2];
-                for (char& byte : text) byte = untouched;
-                if (width == 0) cvt_dec8(int8_t(value), text);
-                if (width == 1) cvt_dec16(int16_t(value), text);
-                if (width == 2) cvt_dec32(value, text);
-                passed &= is_run(text, negative, first, rest, count);
+                Room text;
+                converters[dec8 + width].convert(value, text.bytes);
+                passed &= is_run(text.bytes, negative, first, rest, count);
             }
         }
     }
@@ -217,14 +286,13 @@ void run_fold_cases() {
 
 // Each case's text, and a check that nothing was stored past its NUL.
 void run_checked_cases() {
+    run_convert_cases();
     for (const Case& c : cases) {
-        char out[text_room + 2];
-        for (char& byte : out) byte = untouched;
-        c.produce(out);
-        const uint16_t length = con_text_length(out);
-        check(c.name, out[length + 1] == untouched ? out : "written past its NUL", c.want);
+        Room out;
+        c.produce(out.bytes);
+        check(c.name, out.text(), c.want);
     }
-    run_clock_field_cases();
+    run_cmos_cases();
     run_parse_cases();
     run_decimal_boundary_cases();
     run_fold_cases();

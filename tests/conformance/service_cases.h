@@ -9,14 +9,31 @@
 
 namespace conformance {
 
+// The calls a case makes.
+enum class Service : uint8_t {
+    handle_read,           // of `handle`, `count` bytes
+    handle_read_checked,   // of the same
+    handle_write,          // `count` bytes of `text` to `handle`
+    // cursor_set of page 0 to row 5, column 10, then of page `handle` to
+    // `count`'s row (high byte) and column; the result is the cursor word of
+    // page 0 or of page `handle`.
+    cursor_page_0,
+    cursor_page,
+};
+
 struct ServiceCase {
     const char* name;
-    uint16_t (*call)();        // makes the call; gives its result, if it has one
-    bool has_result;
-    uint16_t result;
+    Service service;
+    uint16_t handle;           // or page
+    uint16_t count;            // or row and column
+    uint16_t result;           // what the call gives, but for a write
+    const char* text;          // what a write hands over
     const char* output;        // what the call writes on standard output
     const char* error_output;  // ... on standard error (on DOS: the screen)
 };
+
+// A write gives no result: the case checks what the streams received.
+constexpr bool has_result(const ServiceCase& c) { return c.service != Service::handle_write; }
 
 extern const ServiceCase service_cases[];
 extern const uint16_t service_case_count;

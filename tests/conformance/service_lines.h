@@ -13,7 +13,7 @@ namespace conformance {
 // A case's line after its name and ": ".
 inline std::string expected_service_text(const ServiceCase& c) {
     std::string text = std::string("[") + c.output + "]";
-    if (c.has_result) {
+    if (has_result(c)) {
         char hex[5];
         snprintf(hex, sizeof hex, "%04X", c.result);
         text += std::string(" gives: \"") + hex + "\" ok";
