@@ -24,7 +24,7 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1596},
-    {"clock", "CLOCK.COM", 1872}, {"keys", "KEYS.COM", 1032},      {"selftest", "SELFTEST.COM", 9904},
+    {"clock", "CLOCK.COM", 1872}, {"keys", "KEYS.COM", 1032},      {"selftest", "SELFTEST.COM", 9256},
     {"lines", "LINES.COM", 1661},
 };
 
