@@ -31,10 +31,11 @@ uint64_t ns_at_cycle(uint64_t cycle) {
 void move_to_cycle(VirtualClock& clock, uint64_t cycle) { clock.advance(midnight + ns_at_cycle(cycle) - clock.now_ns()); }
 
 // At `cycle` input cycles after midnight, a write of `value` or a read that
-// must find it.
+// must find it; or channel `offset`'s gate set to `value`, or its output,
+// which must be `value`.
 struct Step {
     uint64_t cycle;
-    enum { out, in } access;
+    enum { out, in, gate, output } access;
     uint16_t offset;
     uint8_t value;
 };
@@ -54,10 +55,16 @@ TEST_P(IntervalTimerTest, ShowsTheCountOfItsInputCycles) {
     for (size_t i = 0; i < GetParam().steps.size(); ++i) {
         const Step& step = GetParam().steps[i];
         move_to_cycle(clock, step.cycle);
-        if (step.access == Step::out) {
-            timer.out(step.offset, step.value);
-        } else {
+        const uint8_t channel = static_cast<uint8_t>(step.offset);
+        switch (step.access) {
+        case Step::out: timer.out(step.offset, step.value); break;
+        case Step::gate: timer.set_gate(channel, step.value != 0); break;
+        case Step::in:
             EXPECT_EQ(timer.in(step.offset), step.value) << "step " << i << " at cycle " << step.cycle;
+            break;
+        case Step::output:
+            EXPECT_EQ(timer.output(channel), step.value != 0) << "step " << i << " at cycle " << step.cycle;
+            break;
         }
     }
 }
@@ -111,10 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {30, Step::in, 1, 70},
                    {30, Step::in, 1, 70},
                    {101, Step::in, 1, 0xFF}}},
-        // Channel 2, high byte only, rate generator: 0200h.
+        // Channel 2, high byte only, rate generator: 0200h, once its gate is high.
         TimerCase{"high_byte_only",
-                  {{0, Step::out, control, 0xA4}, {0, Step::out, 2, 0x02}, {100, Step::in, 2, 0x01},
-                   {400, Step::in, 2, 0x00}}},
+                  {{0, Step::gate, 2, 1}, {0, Step::out, control, 0xA4}, {0, Step::out, 2, 0x02},
+                   {100, Step::in, 2, 0x01}, {400, Step::in, 2, 0x00}}},
+        // Channel 2's gate starts low, as the BIOS leaves port 61h: the
+        // square wave stands still with its output high.
+        TimerCase{"speaker_channel_waits_for_its_gate",
+                  {{0, Step::output, 2, 1}, {5000, Step::out, control, 0x80}, {5000, Step::in, 2, 0x00},
+                   {5000, Step::in, 2, 0x00}, {5000, Step::output, 2, 1}}},
+        // Mode 0 of 100: the output is low from the control word, counts
+        // only while the gate is high (10-50 and from 100), and rises at the
+        // end of the count, 60 cycles after 100, to stay high.
+        TimerCase{"end_of_count_held_by_the_gate",
+                  {{0, Step::out, control, 0xB0}, {0, Step::output, 2, 0},
+                   {0, Step::out, 2, 100}, {0, Step::out, 2, 0},
+                   {10, Step::gate, 2, 1}, {50, Step::gate, 2, 0},
+                   {70, Step::in, 2, 60}, {70, Step::in, 2, 0}, {70, Step::output, 2, 0},
+                   {100, Step::gate, 2, 1}, {159, Step::output, 2, 0}, {160, Step::output, 2, 1},
+                   {5000, Step::output, 2, 1}}},
+        // A square wave of 10: high for 5 cycles, low for 5; a low gate
+        // holds the count with the output high, its rise starts the wave
+        // again from the reload.
+        TimerCase{"square_wave_stopped_and_restarted_by_the_gate",
+                  {{0, Step::out, control, 0xB6}, {0, Step::out, 2, 10}, {0, Step::out, 2, 0},
+                   {0, Step::gate, 2, 1}, {4, Step::output, 2, 1}, {5, Step::output, 2, 0},
+                   {10, Step::output, 2, 1}, {17, Step::gate, 2, 0}, {18, Step::output, 2, 1},
+                   {20, Step::in, 2, 6}, {30, Step::gate, 2, 1}, {30, Step::in, 2, 0},
+                   {30, Step::out, control, 0x80}, {30, Step::in, 2, 10}, {30, Step::in, 2, 0},
+                   {34, Step::output, 2, 1}, {35, Step::output, 2, 0}}},
+        // Mode 1 of 50 waits for a rise of its gate, is low for 50 cycles
+        // from it, and starts again at the next rise; a fall changes nothing.
+        TimerCase{"one_shot_triggered_by_the_gate",
+                  {{0, Step::out, control, 0xB2}, {0, Step::out, 2, 50}, {0, Step::out, 2, 0},
+                   {10, Step::output, 2, 1}, {20, Step::gate, 2, 1}, {21, Step::output, 2, 0},
+                   {60, Step::gate, 2, 0}, {69, Step::output, 2, 0}, {70, Step::output, 2, 1},
+                   {90, Step::gate, 2, 1}, {91, Step::output, 2, 0}, {140, Step::output, 2, 1}}},
+        // Gates wired high: the rate generator low for the one cycle its
+        // count is 1, the strobe for the one cycle at the end of its count.
+        TimerCase{"rate_generator_and_strobe_pulses",
+                  {{0, Step::out, control, 0x74}, {0, Step::out, 1, 18}, {0, Step::out, 1, 0},
+                   {16, Step::output, 1, 1}, {17, Step::output, 1, 0}, {18, Step::output, 1, 1},
+                   {35, Step::output, 1, 0},
+                   {100, Step::out, control, 0x38}, {100, Step::out, 0, 7}, {100, Step::out, 0, 0},
+                   {106, Step::output, 0, 1}, {107, Step::output, 0, 0}, {108, Step::output, 0, 1}}},
         // A control word starts the channel's byte order afresh.
         TimerCase{"control_word_restarts_the_byte_order",
                   {{0, Step::out, control, 0x34},

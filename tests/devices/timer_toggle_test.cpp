@@ -4,6 +4,7 @@
 #include <string>
 
 #include <rmkit/platform/devices/bios_timer.h>
+#include <rmkit/platform/devices/interval_timer.h>
 #include <rmkit/platform/devices/system_control_port_b.h>
 #include <rmkit/platform/devices/virtual_clock.h>
 #include "common/case_name.h"
@@ -17,6 +18,7 @@ using rmkit::testing::local_ns;
 using rmkit::testing::PrintTo;
 
 using devices::BiosTimer;
+using devices::IntervalTimer;
 using devices::SystemControlPortB;
 using devices::VirtualClock;
 using devices::ns_per_ms;
@@ -145,7 +147,8 @@ TEST(SystemControlPortBTest, Bit4LevelIsAFunctionOfTime) {
                                    {30'170, 0},     {45'255, 0x10},   {1'000'000'000'000, 0x10}};
     for (const LevelCase& c : cases) {
         VirtualClock clock(c.at_ns);
-        SystemControlPortB port_b(clock);
+        IntervalTimer timer(clock);
+        SystemControlPortB port_b(clock, timer);
         // Reading never flips it: every read at one moment agrees.
         EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
         EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, c.bit4) << c.at_ns;
@@ -154,7 +157,8 @@ TEST(SystemControlPortBTest, Bit4LevelIsAFunctionOfTime) {
 
 TEST(SystemControlPortBTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
     VirtualClock clock(SystemControlPortB::refresh_level_ns);   // level 1
-    SystemControlPortB port_b(clock);
+    IntervalTimer timer(clock);
+    SystemControlPortB port_b(clock, timer);
     port_b.set_refresh_running(false);
     for (int step = 0; step < 5; ++step) {
         clock.advance(SystemControlPortB::refresh_level_ns);
@@ -164,11 +168,18 @@ TEST(SystemControlPortBTest, StoppedToggleHoldsItsLevelUntilStartedAgain) {
     EXPECT_EQ(port_b.in(0) & pc::refresh_toggle_bit, 0);
 }
 
-TEST(SystemControlPortBTest, ControlBitsAreKeptAndTheToggleCannotBeWritten) {
+// Bits 4 and 5 are read-only: the refresh toggle, low at 0, and channel 2's
+// output, high while its gate (bit 0) is low and, in the square wave the
+// BIOS leaves it in, for the first half of each period from the gate's rise.
+TEST(SystemControlPortBTest, ControlBitsAreKeptAndTheToggleAndTheSpeakerOutputCannotBeWritten) {
     VirtualClock clock(0);
-    SystemControlPortB port_b(clock);
+    IntervalTimer timer(clock);
+    SystemControlPortB port_b(clock, timer);
+    EXPECT_EQ(port_b.in(0), pc::speaker_output_bit);
     port_b.out(0, 0xFF);
-    EXPECT_EQ(port_b.in(0), SystemControlPortB::control_bits);
+    EXPECT_EQ(port_b.in(0), SystemControlPortB::control_bits | pc::speaker_output_bit);
+    port_b.out(0, 0xFE);
+    EXPECT_EQ(port_b.in(0), 0x0E | pc::speaker_output_bit);
 }
 
 }  // namespace

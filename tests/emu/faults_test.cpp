@@ -59,8 +59,8 @@ TEST(ComRunServices, OutputGoesToItsHandleAndEachServiceIsTheSimulatedPcsCall) {
     EXPECT_EQ(run.err, "hi");
     EXPECT_EQ(texts_of(run.calls),
               (std::vector<std::string>{"char_out 0041", "handle_write 0002 0002 -> 0002",
-                                        "interrupts_off", "port_in 0061 -> 0010",
-                                        "port_out 0070 0010", "interrupts_on", "terminate 0005"}));
+                                        "interrupts_off", "port_in 0061 -> 0030",
+                                        "port_out 0070 0030", "interrupts_on", "terminate 0005"}));
 }
 
 // A program's IN and OUT reach the machine's interval timer: channel 0
@@ -94,6 +94,34 @@ TEST(ComRunServices, TimerLatchedTwiceCountsDown) {
     const unsigned second = read[2] | read[3] << 8;
     EXPECT_LT(second, first);
     EXPECT_GT(first, 0xFF00u);   // a few microseconds after the reload
+}
+
+// The speaker channel as programs time with it: channel 2 loaded with 1,193
+// (1 ms) in mode 0, its gate set through port 61h bit 0, then port 61h
+// polled until bit 5, its output, rises. Ends with the polls' count, in
+// CX, as AL's status: none before the gate is set would rise.
+TEST(ComRunServices, SpeakerChannelTimesAMillisecondThroughPort61h) {
+    const Bytes image = {
+        0xB0, 0xB0, 0xE6, 0x43,               // 0100 channel 2, low then high, mode 0
+        0xB0, 0xA9, 0xE6, 0x42,               // 0104 1193 = 04A9h
+        0xB0, 0x04, 0xE6, 0x42,
+        0xE4, 0x61, 0xA8, 0x20,               // 010C its output is low
+        0x75, 0x14,                           //      else exit 255 (at 0126)
+        0x0C, 0x01, 0xE6, 0x61,               // 0112 gate high
+        0x31, 0xC9,                           // 0116 cx = 0
+        0x41,                                 // 0118 inc cx
+        0xE4, 0x61, 0xA8, 0x20,               //      in al,61h; test al,20h
+        0x74, 0xF9,                           //      jz 0118h
+        0x88, 0xC8, 0xB4, 0x4C, 0xCD, 0x21,   // 0120 exit with the polls' count
+        0xB8, 0xFF, 0x4C, 0xCD, 0x21,         // 0126 exit 255
+    };
+    const ComRun run = run_bytes(image);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.end, RunEnd::terminated);
+    // A port access costs the simulated PC about a microsecond: hundreds of
+    // polls to the millisecond, none after it.
+    EXPECT_GT(run.exit_status, 100);
+    EXPECT_LT(run.exit_status, 255);
 }
 
 // A run's output is its own, whether the simulated PC keeps its call log or

@@ -15,22 +15,49 @@ constexpr uint8_t mode_of(uint8_t mode_bits) {
     return mode >= 6 ? static_cast<uint8_t>(mode - 4) : mode;
 }
 
-constexpr IntervalTimer::Channel channel_set(uint32_t reload, uint8_t mode) {
+constexpr IntervalTimer::Channel channel_set(uint32_t reload, uint8_t mode, bool gate) {
     IntervalTimer::Channel channel;
     channel.reload = reload;
     channel.mode_bits = static_cast<uint8_t>(mode << pit::mode_shift);
+    channel.gate = gate;
     return channel;
 }
+
+// Modes 1 and 5 count from a rise of the gate; the others while it is high.
+constexpr bool gate_triggers(uint8_t mode) { return mode == pit::mode_one_shot || mode == pit::mode_triggered_strobe; }
+
+// The square wave's period: an odd reload counts as the even one below it.
+constexpr uint32_t square_period(uint32_t reload) { return reload > 2 ? reload & ~uint32_t{1} : 2; }
 
 // The count `elapsed` input cycles after `reload` took effect in `mode`.
 constexpr uint16_t count_after(uint32_t reload, uint8_t mode, uint64_t elapsed) {
     if (mode == pit::mode_rate) return static_cast<uint16_t>(reload - elapsed % reload);
     if (mode == pit::mode_square) {
-        const uint32_t even = reload > 2 ? reload & ~uint32_t{1} : 2;
+        const uint32_t even = square_period(reload);
         return static_cast<uint16_t>(even - 2 * (elapsed % (even / 2)));
     }
     return static_cast<uint16_t>(reload + wrap - elapsed % wrap);
 }
+
+// The output `elapsed` counted cycles after `reload` took effect in `mode`:
+// mode 0 rises at the end of the count and stays high; mode 1 is low from
+// its trigger to the end of the count; mode 2 is low for the one cycle its
+// count is 1; mode 3 is high for the first half of each period; modes 4 and
+// 5 are low for the one cycle at the end of the count.
+constexpr bool output_after(uint32_t reload, uint8_t mode, uint64_t elapsed) {
+    switch (mode) {
+    case pit::mode_end_of_count:
+    case pit::mode_one_shot: return elapsed >= reload;
+    case pit::mode_rate: return elapsed % reload != reload - 1;
+    case pit::mode_square: return elapsed % square_period(reload) < square_period(reload) / 2;
+    default: return elapsed != reload;
+    }
+}
+
+static_assert(!output_after(100, pit::mode_end_of_count, 99) && output_after(100, pit::mode_end_of_count, 100));
+static_assert(output_after(18, pit::mode_rate, 16) && !output_after(18, pit::mode_rate, 17));
+static_assert(output_after(10, pit::mode_square, 4) && !output_after(10, pit::mode_square, 5));
+static_assert(!output_after(7, pit::mode_strobe, 7) && output_after(7, pit::mode_strobe, 8));
 
 static_assert(count_after(pit::full_reload, pit::mode_square, 0) == 0);
 static_assert(count_after(pit::full_reload, pit::mode_square, 1) == 0xFFFE);
@@ -43,9 +70,9 @@ static_assert(count_after(3, 0, 4) == 0xFFFF);
 
 IntervalTimer::IntervalTimer(Clock& clock) : clock_(clock) {
     state_.midnight_ns = midnight_before(clock.now_ns());
-    state_.channels = {channel_set(pit::full_reload, pit::mode_square),
-                       channel_set(pit::refresh_reload, pit::mode_rate),
-                       channel_set(pit::full_reload, pit::mode_square)};
+    state_.channels = {channel_set(pit::full_reload, pit::mode_square, true),
+                       channel_set(pit::refresh_reload, pit::mode_rate, true),
+                       channel_set(pit::full_reload, pit::mode_square, false)};
 }
 
 uint64_t IntervalTimer::cycle_now() {
@@ -55,9 +82,44 @@ uint64_t IntervalTimer::cycle_now() {
     return static_cast<uint64_t>(scaled / ns_per_second);
 }
 
+uint64_t IntervalTimer::elapsed(const Channel& channel) {
+    const bool running = gate_triggers(mode_of(channel.mode_bits)) ? channel.triggered : channel.gate;
+    return channel.counted + (running ? cycle_now() - channel.resumed_cycle : 0);
+}
+
 uint16_t IntervalTimer::count(uint8_t channel) {
     const Channel& chosen = state_.channels.at(channel);
-    return count_after(chosen.reload, mode_of(chosen.mode_bits), cycle_now() - chosen.loaded_cycle);
+    return count_after(chosen.reload, mode_of(chosen.mode_bits), elapsed(chosen));
+}
+
+bool IntervalTimer::output(uint8_t channel) {
+    const Channel& chosen = state_.channels.at(channel);
+    const uint8_t mode = mode_of(chosen.mode_bits);
+    // Mode 0 is low from its control word on; the others high until they count.
+    if (!chosen.loaded) return mode != pit::mode_end_of_count;
+    if (gate_triggers(mode) && !chosen.triggered) return true;
+    if ((mode == pit::mode_rate || mode == pit::mode_square) && !chosen.gate) return true;
+    return output_after(chosen.reload, mode, elapsed(chosen));
+}
+
+void IntervalTimer::set_gate(uint8_t channel, bool high) {
+    Channel& chosen = state_.channels.at(channel);
+    if (chosen.gate == high) return;
+    const uint8_t mode = mode_of(chosen.mode_bits);
+    const uint64_t now = cycle_now();
+    chosen.gate = high;
+    if (!high) {
+        // A fall holds the count of the modes that count while it is high.
+        if (!gate_triggers(mode)) chosen.counted += now - chosen.resumed_cycle;
+        return;
+    }
+    // A rise starts the square wave, the rate generator and the triggered
+    // modes from the reload, and lets modes 0 and 4 count on.
+    if (mode != pit::mode_end_of_count && mode != pit::mode_strobe) {
+        chosen.counted = 0;
+        chosen.triggered = true;
+    }
+    chosen.resumed_cycle = now;
 }
 
 uint8_t IntervalTimer::in(uint16_t offset) {
@@ -85,6 +147,7 @@ void IntervalTimer::write_control(uint8_t value) {
     }
     channel.access = access;
     channel.mode_bits = value & pit::mode_bits;
+    channel.loaded = false;
     channel.latched = false;
     channel.read_high_next = false;
     channel.write_high_next = false;
@@ -92,7 +155,11 @@ void IntervalTimer::write_control(uint8_t value) {
 
 void IntervalTimer::load(Channel& channel, uint32_t reload) {
     channel.reload = reload == 0 ? pit::full_reload : reload;
-    channel.loaded_cycle = cycle_now();
+    channel.resumed_cycle = cycle_now();
+    channel.counted = 0;
+    channel.loaded = true;
+    // Modes 1 and 5 wait for their gate to rise.
+    channel.triggered = !gate_triggers(mode_of(channel.mode_bits));
 }
 
 void IntervalTimer::write_count(Channel& channel, uint8_t value) {

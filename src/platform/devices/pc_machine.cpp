@@ -12,7 +12,8 @@ static_assert(pc::timer_control_port - pc::timer_channel_0_port == IntervalTimer
 static_assert(pc::keyboard_status_port - pc::keyboard_data_port ==
               KeyboardController::status_offset - KeyboardController::data_offset);
 
-PcMachine::PcMachine(Clock& clock) : cmos_(clock), port_b_(clock), interval_timer_(clock), timer_(clock) {
+PcMachine::PcMachine(Clock& clock)
+    : cmos_(clock), interval_timer_(clock), port_b_(clock, interval_timer_), timer_(clock) {
     ports_.attach(PortRange{pc::timer_channel_0_port, IntervalTimer::port_count}, interval_timer_);
     ports_.attach(PortRange{pc::cmos_index_port, CmosClock::port_count}, cmos_);
     ports_.attach(PortRange{pc::system_control_b_port, SystemControlPortB::port_count}, port_b_);

@@ -8,10 +8,14 @@ bool SystemControlPortB::refresh_level_now() {
 }
 
 uint8_t SystemControlPortB::in(uint16_t) {
-    return static_cast<uint8_t>(state_.control | (refresh_level_now() ? pc::refresh_toggle_bit : 0));
+    return static_cast<uint8_t>(state_.control | (refresh_level_now() ? pc::refresh_toggle_bit : 0) |
+                                (timer_.output(pit::speaker_channel) ? pc::speaker_output_bit : 0));
 }
 
-void SystemControlPortB::out(uint16_t, uint8_t value) { state_.control = value & control_bits; }
+void SystemControlPortB::out(uint16_t, uint8_t value) {
+    state_.control = value & control_bits;
+    timer_.set_gate(pit::speaker_channel, (value & pc::speaker_gate_bit) != 0);
+}
 
 void SystemControlPortB::set_refresh_running(bool running) {
     state_.held_level = refresh_level_now();

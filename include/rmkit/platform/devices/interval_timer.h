@@ -1,16 +1,19 @@
 // The 8254 programmable interval timer behind four ports: the counts of its
 // three channels (offsets 0-2) and the control word (offset 3, write-only).
 // Each channel counts down at 1,193,182 Hz from the reload last written
-// (0 stands for 65,536); its count is a pure function of the clock it is
-// given, so reading it faster or slower never changes what it shows.
-// Modes 2 and 3 run for ever (3 steps by two, twice a reload, as the square
-// wave does; an odd reload counts as the even one below it); the other modes
-// count once past zero and wrap through FFFFh. The gates are taken as high:
-// channel 0's and 1's are wired so, channel 2's (port 61h bit 0) is not
-// followed and the channel counts free. BCD counting and the read-back
-// command are not modelled: the BCD bit is kept, a read-back does nothing.
-// The BIOS tick and the refresh toggle keep their own rates: reloading
-// channel 0 or 1 moves neither.
+// (0 stands for 65,536); its count and its output are pure functions of the
+// clock it is given and of its gate's changes, so reading them faster or
+// slower never changes what they show. Modes 2 and 3 run for ever (3 steps
+// by two, twice a reload, as the square wave does; an odd reload counts as
+// the even one below it); the other modes count once past zero and wrap
+// through FFFFh. Channels 0 and 1 have their gates wired high; channel 2's
+// is system control port B's bit 0, low until a program sets it: a low gate
+// holds the count in modes 0 and 4, stops modes 2 and 3 with the output
+// high (its rise starts them from the reload), and the rise triggers modes
+// 1 and 5, which wait for it. BCD counting and the read-back command are not
+// modelled: the BCD bit is kept, a read-back does nothing. The BIOS tick and
+// the refresh toggle keep their own rates: reloading channel 0 or 1 moves
+// neither.
 #pragma once
 
 #include <stdint.h>
@@ -27,6 +30,7 @@ inline constexpr uint64_t input_hz = 1'193'182;
 inline constexpr uint32_t full_reload = 65'536;    // what a reload of 0 counts
 inline constexpr uint16_t refresh_reload = 18;     // channel 1, as the BIOS sets it
 inline constexpr uint8_t channel_count = 3;
+inline constexpr uint8_t speaker_channel = 2;     // its gate and output are port 61h's
 
 // The control word: channel (bits 7-6; 11b is the read-back), access
 // (bits 5-4; 00b latches the count), mode (bits 3-1), BCD (bit 0).
@@ -41,9 +45,15 @@ inline constexpr uint8_t mode_bits = 0x0F;         // mode and BCD, as a channel
 enum class Access : uint8_t { latch = 0, low_byte = 1, high_byte = 2, low_then_high = 3 };
 
 // The BIOS's settings: channel 0 (IRQ0) and 2 (speaker) square waves,
-// channel 1 (memory refresh) a rate generator.
+// channel 1 (memory refresh) a rate generator. Mode 0 raises its output at
+// the end of its count, mode 1 is the one-shot its gate triggers, 4 and 5
+// strobes.
+inline constexpr uint8_t mode_end_of_count = 0;
+inline constexpr uint8_t mode_one_shot = 1;
 inline constexpr uint8_t mode_rate = 2;
 inline constexpr uint8_t mode_square = 3;
+inline constexpr uint8_t mode_strobe = 4;
+inline constexpr uint8_t mode_triggered_strobe = 5;
 }  // namespace pit
 
 class IntervalTimer final : public PortDevice {
@@ -60,10 +70,18 @@ public:
 
     // The count a latch would take now.
     uint16_t count(uint8_t channel);
+    // The channel's output now.
+    bool output(uint8_t channel);
+    // The channel's gate, as its wiring drives it.
+    void set_gate(uint8_t channel, bool high);
 
     struct Channel {
         uint32_t reload = pit::full_reload;
-        uint64_t loaded_cycle = 0;       // the input cycle the reload took effect at
+        uint64_t resumed_cycle = 0;      // the input cycle it last began or went on counting at
+        uint64_t counted = 0;            // the cycles it counted before that since its reload
+        bool gate = true;
+        bool triggered = true;           // modes 1 and 5: a gate's rise started the count
+        bool loaded = true;              // a count was written after the control word
         uint8_t mode_bits = pit::mode_square << pit::mode_shift;
         pit::Access access = pit::Access::low_then_high;
         bool latched = false;
@@ -82,6 +100,7 @@ public:
 
 private:
     uint64_t cycle_now();
+    uint64_t elapsed(const Channel& channel);
     void write_control(uint8_t value);
     void write_count(Channel& channel, uint8_t value);
     void load(Channel& channel, uint32_t reload);

@@ -83,8 +83,8 @@ public:
 
 private:
     CmosClock cmos_;
+    IntervalTimer interval_timer_;   // before port B, which drives channel 2's gate
     SystemControlPortB port_b_;
-    IntervalTimer interval_timer_;
     BiosTimer timer_;
     KeyQueue keys_;
     KeyboardController keyboard_{keys_};

@@ -1,8 +1,9 @@
 // System control port B (61h), a port of its own: the speaker and
-// parity-check control bits a program writes, and bit 4, the memory-refresh
-// toggle, which on an AT changes level with each refresh request (PIT
-// channel 1, count 18): a pure function of the clock, so polling it faster or
-// slower never changes when it flips.
+// parity-check control bits a program writes, bit 0 of which is the interval
+// timer's channel 2 gate; bit 4, the memory-refresh toggle, which on an AT
+// changes level with each refresh request (PIT channel 1, count 18): a pure
+// function of the clock, so polling it faster or slower never changes when
+// it flips; and bit 5, channel 2's output.
 #pragma once
 
 #include <stdint.h>
@@ -20,7 +21,7 @@ public:
     static constexpr uint64_t refresh_level_ns = pit::refresh_reload * ns_per_second / pit::input_hz;
     static constexpr uint8_t control_bits = 0x0F;   // speaker gate/data, parity checks
 
-    explicit SystemControlPortB(Clock& clock) : clock_(clock) {}
+    SystemControlPortB(Clock& clock, IntervalTimer& timer) : clock_(clock), timer_(timer) {}
 
     uint8_t in(uint16_t offset) override;
     void out(uint16_t offset, uint8_t value) override;   // keeps the writable control bits
@@ -41,6 +42,7 @@ private:
     bool refresh_level_now();
 
     Clock& clock_;
+    IntervalTimer& timer_;
     State state_;
 };
 
