@@ -44,6 +44,62 @@ function(_rmkit_dos_runtime_flags result)
   set(${result} -nostdinc -isystem ${include} PARENT_SCOPE)
 endfunction()
 
+# A program's own sources join the link-time optimisation when this g++
+# runs the constructors of globals of its units in the reverse of the order
+# the link reads them: GCC merges them into one function, the last unit's
+# first, so that libraries are initialised before what uses them. The
+# program's objects are then linked in reverse and its globals are still
+# constructed in the order of its sources. Probed by linking two units so
+# and reading which of the two functions their constructors call comes
+# first; a g++ that does otherwise builds the sources without -flto, saying
+# so, and the order holds there too. Sets RMKIT_DOS_PROGRAM_LTO.
+function(_rmkit_dos_probe_constructor_order compiler probe flags link_options)
+  find_program(RMKIT_DOS_OBJDUMP NAMES objdump)
+  file(WRITE ${probe}/first.cpp
+    "extern \"C\" void rmkit_probe_first();\n"
+    "struct First { First() { rmkit_probe_first(); } } first;\n")
+  file(WRITE ${probe}/second.cpp
+    "extern \"C\" void rmkit_probe_second();\n"
+    "struct Second { Second() { rmkit_probe_second(); } } second;\n")
+  # Outside the optimisation, so that the calls stay calls.
+  file(WRITE ${probe}/called.cpp
+    "extern \"C\" void rmkit_probe_first() { asm volatile(\"\"); }\n"
+    "extern \"C\" void rmkit_probe_second() { asm volatile(\"\"); }\n"
+    "extern \"C\" void _start() {}\n")
+  set(order)
+  if(RMKIT_DOS_OBJDUMP)
+    execute_process(
+      COMMAND ${compiler} ${flags} -flto -c first.cpp
+      COMMAND ${compiler} ${flags} -flto -c second.cpp
+      COMMAND ${compiler} ${flags} -c called.cpp
+      WORKING_DIRECTORY ${probe} RESULTS_VARIABLE results OUTPUT_QUIET ERROR_QUIET)
+    if(results STREQUAL "0;0;0")
+      execute_process(
+        COMMAND ${compiler} ${flags} -flto -static -nostdlib ${link_options} -o order
+                second.o first.o called.o
+        WORKING_DIRECTORY ${probe} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+      if(result EQUAL 0)
+        execute_process(COMMAND ${RMKIT_DOS_OBJDUMP} -d -M i8086 order
+          WORKING_DIRECTORY ${probe} OUTPUT_VARIABLE code ERROR_QUIET)
+        string(REGEX MATCHALL "(call|jmp)[a-z]*[ \t]+[0-9a-f]+ <rmkit_probe_[a-z]+>" calls "${code}")
+        foreach(call ${calls})
+          string(REGEX REPLACE ".*<rmkit_probe_([a-z]+)>" "\\1" called "${call}")
+          list(APPEND order ${called})
+        endforeach()
+      endif()
+    endif()
+  endif()
+  if(order STREQUAL "first;second")
+    set_property(GLOBAL PROPERTY RMKIT_DOS_PROGRAM_LTO TRUE)
+  else()
+    set_property(GLOBAL PROPERTY RMKIT_DOS_PROGRAM_LTO FALSE)
+    message(STATUS "rmkit: this g++'s link-time optimisation was not seen to run constructors "
+                   "in the reverse of the link order (objdump: '${RMKIT_DOS_OBJDUMP}', calls "
+                   "seen: '${order}'); a DOS program's own sources are compiled without it, "
+                   "larger and slower, so that its globals keep the order of its sources")
+  endif()
+endfunction()
+
 # The compiler, its own header folder, objcopy and the linker options this
 # ld takes, as global properties, when the compiler builds and links 16-bit
 # freestanding C++ as the runtime is built; the compiler empty otherwise.
@@ -102,6 +158,8 @@ function(_rmkit_dos_find_toolchain)
                      "such as <new> or <type_traits> needs the 32-bit C library headers "
                      "(Debian's g++-multilib)")
     endif()
+    _rmkit_dos_probe_constructor_order(${compiler} ${probe} "${flags};${runtime_flags}"
+      "${link_options}")
   else()
     set_property(GLOBAL PROPERTY RMKIT_DOS_COMPILER "")
     message(STATUS "rmkit: no g++ here builds 16-bit freestanding C++ (g++ -m16) and objcopy; "
@@ -212,8 +270,9 @@ endfunction()
 # Builds <NAME>.COM, a DOS program, from the sources (relative paths are
 # taken from the current source folder). One of them defines
 # `void dos_program()` (<rmkit/platform/dos/program.h>), which the start-up
-# calls once the globals are constructed; returning from it ends the program
-# with status 0.
+# calls once the globals are constructed, in the order of the sources;
+# returning from it ends the program with status 0. The C++ sources are
+# optimised with the runtime at the link (docs/programs.md, "C++ on DOS").
 #   STACK_SIZE          bytes of stack at the top of the segment (default
 #                       4096, at least 512, _RMKIT_DOS_MIN_STACK; rounded
 #                       up to a multiple of 16), the interrupts' frames
@@ -230,7 +289,9 @@ endfunction()
 #   INCLUDE_DIRECTORIES folders searched before rmkit's headers
 #   COMPILE_OPTIONS     extra g++ options for the program's own sources
 #                       (they come last: -g0 drops the debug information,
-#                       which every source is otherwise built with)
+#                       which every source is otherwise built with, but
+#                       for the lines the link records; -fno-lto keeps
+#                       them out of the link-time optimisation)
 #   EXCLUDE_FROM_ALL    not built by default
 # Creates the target dos_<name in lower case>, whose properties
 # RMKIT_DOS_IMAGE, RMKIT_DOS_ELF and RMKIT_DOS_MAP hold the paths of the
@@ -313,10 +374,44 @@ function(rmkit_add_dos_program name)
     list(APPEND includes ${folder})
   endforeach()
   list(APPEND includes ${rmkit_includes})
-  # A frame larger than the whole stack is a warning at the function.
-  _rmkit_dos_compile(objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR} "${includes}"
-    "-include;rmkit/platform/dos/program_prelude.h;-Wstack-usage=${stack_size};${arg_COMPILE_OPTIONS}"
-    ${arg_SOURCES})
+  # The program's own sources join the runtime's link-time optimisation
+  # unless the toolchain's probe found it would break their constructors'
+  # order, or COMPILE_OPTIONS ends it with -fno-lto (the last of -flto and
+  # -fno-lto decides, as for g++).
+  get_property(probed_lto GLOBAL PROPERTY RMKIT_DOS_PROGRAM_LTO)
+  set(lto ${probed_lto})
+  foreach(option ${arg_COMPILE_OPTIONS})
+    if(option STREQUAL "-fno-lto")
+      set(lto FALSE)
+    elseif(option MATCHES "^-flto(=.*)?$")
+      set(lto ${probed_lto})
+    endif()
+  endforeach()
+  set(lto_option)
+  if(lto)
+    set(lto_option -flto)
+  endif()
+  # A frame larger than the whole stack is a warning at the function; with
+  # -flto the link compiles the code, so the link has the option too.
+  set(stack_warning -Wstack-usage=${stack_size})
+  set(cxx_sources ${arg_SOURCES})
+  list(FILTER cxx_sources EXCLUDE REGEX "\\.S$")
+  set(asm_sources ${arg_SOURCES})
+  list(FILTER asm_sources INCLUDE REGEX "\\.S$")
+  _rmkit_dos_compile(cxx_objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR} "${includes}"
+    "-include;rmkit/platform/dos/program_prelude.h;${stack_warning};${lto_option};${arg_COMPILE_OPTIONS}"
+    ${cxx_sources})
+  _rmkit_dos_compile(asm_objects ${work_dir} ${CMAKE_CURRENT_SOURCE_DIR} "${includes}" ""
+    ${asm_sources})
+  # Constructors run in the order of the sources: GCC runs those of the
+  # units it optimises together from the last unit the link reads to the
+  # first, so those objects go in reverse. The units' code takes the place
+  # of the first of them, so the lists of assembly sources, linked after
+  # the compiled ones either way, run after theirs.
+  if(lto)
+    list(REVERSE cxx_objects)
+  endif()
+  set(objects ${cxx_objects} ${asm_objects})
 
   # Linked as ELF so that ld drops every section the program never reaches
   # and reverses old .ctors lists; objcopy then writes the flat image.
@@ -330,7 +425,7 @@ function(rmkit_add_dos_program name)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
     COMMAND ${compiler} ${flags} -flto -static -nostdlib -T ${linker_script}
             -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--build-id=none ${link_options}
-            -Wl,--defsym=__stack_bytes=${stack_size} -Wl,-Map=${map}
+            ${stack_warning} -Wl,--defsym=__stack_bytes=${stack_size} -Wl,-Map=${map}
             -o ${elf} ${objects} ${archive}
     COMMAND ${objcopy} -O binary ${elf} ${image}
     DEPENDS ${objects} ${archive} ${linker_script}

@@ -23,9 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 412},  {"one_text", "ONETEXT.COM", 479}, {"pager", "PAGER.COM", 1596},
-    {"clock", "CLOCK.COM", 1872}, {"keys", "KEYS.COM", 1032},      {"selftest", "SELFTEST.COM", 9256},
-    {"lines", "LINES.COM", 1661},
+    {"empty", "EMPTY.COM", 404},  {"one_text", "ONETEXT.COM", 470}, {"pager", "PAGER.COM", 1496},
+    {"clock", "CLOCK.COM", 1572}, {"keys", "KEYS.COM", 944},       {"selftest", "SELFTEST.COM", 9224},
+    {"lines", "LINES.COM", 1417},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -1,5 +1,5 @@
-// What RUNTIME.COM and RUNTIME0.COM must give for each letter on standard
-// input, in DOSBox and on the CPU emulator alike.
+// What RUNTIME.COM, RUNTIME0.COM and RUNNOLTO.COM must give for each letter
+// on standard input, in DOSBox and on the CPU emulator alike.
 #pragma once
 
 #include <string>
@@ -17,8 +17,10 @@ struct RuntimeCase {
 std::vector<RuntimeCase> runtime_cases();
 
 // What every run writes first, the constructors: the first file's global,
-// the old-style list from its last entry, the second file's global.
-inline const std::string constructed = "+p21+g";
+// the second file's, in the order of the sources although the link
+// optimises them as one, then the old-style list of the file between
+// them, from its last entry: such lists follow the compiler's own entries.
+inline const std::string constructed = "+p+g21";
 
 // The status of a program the runtime stops.
 inline constexpr int abort_status = 3;
@@ -33,7 +35,8 @@ inline constexpr char divide_letters[] = {'w', 'l', 'm'};
 // address inside the function.
 bool divide_reported(char letter, const std::string& output);
 
-// The same sources optimised for size and not optimised at all.
-inline const std::string runtime_programs[] = {"RUNTIME", "RUNTIME0"};
+// The same sources optimised for size, not optimised at all, and optimised
+// for size outside the link-time optimisation.
+inline const std::string runtime_programs[] = {"RUNTIME", "RUNTIME0", "RUNNOLTO"};
 
 }  // namespace rmkit::dostest

@@ -451,14 +451,19 @@ TEST(EmuCounts, CountsPerFunctionAddUpAndRepeatExactly) {
     uint64_t itself = 0;
     for (const emu::FunctionCount& f : run.functions) itself += f.instructions;
     EXPECT_EQ(itself, run.instructions);
-    const emu::FunctionCount* dump = function_named(run, "rmkit::dbg_dump(");
-    const emu::FunctionCount* pager = function_named(run, "pager::pager_main(");
-    ASSERT_NE(dump, nullptr);
-    ASSERT_NE(pager, nullptr);
-    EXPECT_EQ(dump->entries, 6u);   // one per screen
-    EXPECT_GT(dump->inclusive, dump->instructions);
-    EXPECT_GT(pager->inclusive, dump->inclusive);
-    EXPECT_LT(pager->inclusive, run.instructions);
+    // The link inlines the pager into the start-up's dos_start, which the
+    // entry in assembly calls; every instruction is within the entry's count.
+    const emu::FunctionCount* entry = function_named(run, "_start");
+    const emu::FunctionCount* program = function_named(run, "dos_start");
+    const emu::FunctionCount* key = function_named(run, "rmkit::con_wait_key(");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->entries, 7u);  // one per key
+    EXPECT_GT(program->inclusive, program->instructions);
+    EXPECT_GT(program->inclusive, key->inclusive);
+    EXPECT_LT(program->inclusive, entry->inclusive);
+    EXPECT_EQ(entry->inclusive, run.instructions);
 
     const ComRun again = run_once();
     EXPECT_EQ(again.instructions, run.instructions);

@@ -27,9 +27,14 @@ TEST(SourcePlaces, StackOverflowNamesTheFunctionAndTheCalls) {
     EXPECT_EQ(run.fault, Fault::stack_overflow);
     EXPECT_EQ(exit_status_of(run), status_stack_overflow);
     const std::regex named{
-        "stack overflow at 0192:[0-9A-F]{4} in depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:[4-6]\n"
-        "  called from depth\\(unsigned int, char volatile\\*\\) at deep\\.cpp:8 \\([0-9]+ times\\)\n"
-        // dos_program's call is its last, which the compiler may make a jump.
+        // The optimisation may give depth a copy of its own for these
+        // calls, which its symbol names.
+        "stack overflow at 0192:[0-9A-F]{4} in depth\\(unsigned int, char volatile\\*\\)( \\[clone [.a-z0-9]+\\])? at "
+        "deep\\.cpp:[4-6]\n"
+        "  called from depth\\(unsigned int, char volatile\\*\\)( \\[clone [.a-z0-9]+\\])? at deep\\.cpp:8 "
+        "\\([0-9]+ times\\)\n"
+        // dos_program's call is its last, which the compiler may make a
+        // jump; inlined into dos_start, it is named all the same.
         "(  called from dos_program\\(\\) at deep\\.cpp:11\n)?"
         "  called from dos_start at start\\.cpp:[0-9]+\n"
         "  called from _start at start\\.S:[0-9]+$"};

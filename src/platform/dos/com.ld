@@ -20,14 +20,18 @@ SECTIONS
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
     /* Constructors of globals, called in order by the start-up; ld turns
-       the older .ctors lists around as it merges them. */
+       the older .ctors lists around as it merges them. Those lists follow
+       the compiler's own entries of the same priority: where the link
+       optimises several units as one, their constructors are one entry
+       and a list in one of them cannot run between them. */
     .init_array : ALIGN(4) {
         __init_array_start = .;
         KEEP(*(.preinit_array))
         /* Entries kept only with what refers to them: the data block's. */
         *(.rmkit_block_entry)
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
-        KEEP(*(.init_array .ctors))
+        KEEP(*(.init_array))
+        KEEP(*(.ctors))
         __init_array_end = .;
     }
     .data : { *(.data .data.*) }

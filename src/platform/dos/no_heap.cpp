@@ -1,6 +1,8 @@
 // A DOS program has no heap. operator new is defined in a section the
 // linker script requires to be empty, so a program that allocates fails to
-// link with the reason; operator delete exists because every class with a
+// link with the reason; kept out of the optimisation between functions,
+// which would otherwise inline it into the program's code, out of that
+// section; operator delete exists because every class with a
 // virtual destructor refers to it, and it is never reached without new.
 // The runtime includes no library header: <new> needs the 32-bit C library's
 // headers, which a machine without g++-multilib lacks. The types of the
@@ -24,14 +26,14 @@ namespace {
 
 }  // namespace
 
-[[gnu::section(".no_heap")]] void* operator new(std::size_t) { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new[](std::size_t) { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new(std::size_t, std::align_val_t) { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new[](std::size_t, std::align_val_t) { no_heap(); }
-[[gnu::section(".no_heap")]] void* operator new(std::size_t, const std::nothrow_t&) noexcept {
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new(std::size_t) { no_heap(); }
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new[](std::size_t) { no_heap(); }
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new(std::size_t, std::align_val_t) { no_heap(); }
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new[](std::size_t, std::align_val_t) { no_heap(); }
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new(std::size_t, const std::nothrow_t&) noexcept {
     no_heap();
 }
-[[gnu::section(".no_heap")]] void* operator new[](std::size_t, const std::nothrow_t&) noexcept {
+[[gnu::noipa, gnu::section(".no_heap")]] void* operator new[](std::size_t, const std::nothrow_t&) noexcept {
     no_heap();
 }
 

@@ -32,7 +32,8 @@ std::shared_ptr<const DebugInfo> open_debug_info(const std::filesystem::path& el
 // " in dos_program() at divzero.cpp:8" for the instruction at regs.eip
 // (" in dos_program()" without line information, "" outside every
 // function), then a line "  called from ..." for each call that led there,
-// as far as .debug_frame tells; a run of calls from one place is one line.
+// as far as .debug_frame tells, and for each function the compiler inlined
+// into another; a run of calls from one place is one line.
 std::string source_place(const DebugInfo& info, const UnwindRegisters& regs, const SegmentReader& read);
 
 }  // namespace rmkit::emu::detail

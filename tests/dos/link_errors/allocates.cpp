@@ -1,5 +1,6 @@
 #include <rmkit/platform/dos/program.h>
 
-int* allocated;
+// Volatile, so that the link's optimisation keeps the allocation.
+int* volatile allocated;
 
 void dos_program() { allocated = new int{1}; }

@@ -1,5 +1,6 @@
 #include <rmkit/platform/dos/program.h>
 
-int counter;
+// Volatile, so that the link's optimisation keeps the access.
+volatile int counter;
 
-void dos_program() { ++counter; }
+void dos_program() { counter = counter + 1; }

@@ -2,6 +2,7 @@
 
 #include <rmkit/platform/dos/program.h>
 
-uint8_t buffer[62000];
+// Volatile, so that the link's optimisation keeps the buffer.
+volatile uint8_t buffer[62000];
 
 void dos_program() { buffer[0] = 1; }
