@@ -19,6 +19,7 @@
 #include <rmkit/platform/screen/page_text.h>
 #include <rmkit/platform/sim/sim_pc.h>
 #include "common/case_name.h"
+#include "common/last_line_numbers.h"
 #include "common/goodbye/goodbye.h"
 #include "conformance/conformance.h"
 #include "dos/runtime_expected.h"
@@ -166,22 +167,13 @@ TEST(EmuLines, ReadErrorEndsWithOneLineAndItsStatus) {
 // standard error, before any of it is written, as on the host (a build that
 // numbers its first line 4,294,967,294).
 TEST(EmuLines, StopsAfterTheLastNumberThirtyTwoBitsHold) {
-    struct Case {
-        const char* input;
-        const char* out;
-        int status;
-    };
-    const Case cases[] = {
-        {"one\ntwo\n", "4294967294: one\r\n4294967295: two\r\n", 0},
-        {"one\ntwo\nthree\nfour\n", "4294967294: one\r\n4294967295: two\r\n", lines_too_many},
-    };
-    for (const Case& c : cases) {
+    for (const testing::LastNumbersCase& c : testing::last_numbers_cases) {
         sim::SimPc pc;
         pc.redirected_input(c.input);
         const ComRun run = run_program("LINESEND.COM", pc);
         EXPECT_EQ(run.exit_status, c.status) << c.input;
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.status ? "lines: more than 4294967295 lines: stopped\r\n" : "");
+        EXPECT_EQ(run.err, testing::last_numbers_err(c));
     }
 }
 

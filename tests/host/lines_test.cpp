@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/case_name.h"
+#include "common/last_line_numbers.h"
 #include "examples.h"
 #include "host/pty_process.h"
 
@@ -76,21 +77,12 @@ TEST(Lines, NumbersPastSixteenBits) {
 // any of it is written (a build of it that numbers its first line
 // 4,294,967,294).
 TEST(Lines, StopsAfterTheLastNumberThirtyTwoBitsHold) {
-    struct Case {
-        const char* input;
-        const char* out;
-        int status;
-    };
-    const Case cases[] = {
-        {"one\ntwo\n", "4294967294: one\r\n4294967295: two\r\n", 0},
-        {"one\ntwo\nthree\nfour\n", "4294967294: one\r\n4294967295: two\r\n", lines_too_many},
-    };
-    for (const Case& c : cases) {
+    for (const rmkit::testing::LastNumbersCase& c : rmkit::testing::last_numbers_cases) {
         const TemporaryFile file(c.input);
         const testing::DetachedRun run = testing::run_on_file(RMKIT_LINES_NEAR_THE_LAST_PATH, file.path(), O_RDONLY);
         EXPECT_EQ(exit_status(run), c.status) << c.input;
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.status ? "lines: more than 4294967295 lines: stopped\r\n" : "");
+        EXPECT_EQ(run.err, rmkit::testing::last_numbers_err(c));
     }
 }
 
