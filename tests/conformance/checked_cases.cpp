@@ -37,7 +37,8 @@ bool tick_count_moves() {
     return false;
 }
 
-uint16_t cursor_word() {
+// Apart from the cases that call it, so that its code is there once.
+[[gnu::noinline]] uint16_t cursor_word() {
     return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column());
 }
 
@@ -144,21 +145,28 @@ constexpr CmosCase cmos_cases[] = {
     {0x09, 0xFF, 0x00, 0x99},
 };
 
-struct FoldCase {
+struct Fold {
     const char* name;
     void (*fold)(char* text);
+};
+
+constexpr Fold upper = {"cvt_upper", cvt_upper};
+constexpr Fold lower = {"cvt_lower", cvt_lower};
+
+struct FoldCase {
+    const Fold* fold;
     const char* text;
     const char* want;
 };
 
 constexpr FoldCase fold_cases[] = {
-    {"cvt_upper", cvt_upper, "Hello, World!", "HELLO, WORLD!"},
-    {"cvt_lower", cvt_lower, "Hello, World!", "hello, world!"},
-    {"cvt_upper", cvt_upper, "@[`{az", "@[`{AZ"},
-    {"cvt_lower", cvt_lower, "@[`{AZ", "@[`{az"},
-    {"cvt_upper", cvt_upper, "", ""},
-    {"cvt_upper", cvt_upper, "\xE4\xF6\xFC", "\xE4\xF6\xFC"},
-    {"cvt_lower", cvt_lower, "\xC4\xD6\xDC", "\xC4\xD6\xDC"},
+    {&upper, "Hello, World!", "HELLO, WORLD!"},
+    {&lower, "Hello, World!", "hello, world!"},
+    {&upper, "@[`{az", "@[`{AZ"},
+    {&lower, "@[`{AZ", "@[`{az"},
+    {&upper, "", ""},
+    {&upper, "\xE4\xF6\xFC", "\xE4\xF6\xFC"},
+    {&lower, "\xC4\xD6\xDC", "\xC4\xD6\xDC"},
 };
 
 // A text's room, filled so that a byte stored past the NUL shows.
@@ -275,8 +283,8 @@ void run_fold_cases() {
     for (const FoldCase& c : fold_cases) {
         char text[text_room];
         put(text, c.text);
-        c.fold(text);
-        show_call(c.name, c.text);
+        c.fold->fold(text);
+        show_call(c.fold->name, c.text);
         write(" ");
         check("gives", text, c.want);
     }

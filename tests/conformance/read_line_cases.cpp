@@ -13,18 +13,18 @@ namespace conformance {
 namespace {
 
 struct ReadCase {
-    const char* name;
+    const char* name;  // after "con_read_line "
     uint16_t count;
     const char* want;  // the result, a colon, the text
 };
 
 constexpr ReadCase read_cases[] = {
-    {"con_read_line 5 of abc CR LF", 5, "5:abc"},
-    {"con_read_line 2 of Enter alone", 2, "2:"},
-    {"con_read_line 9 of lf LF only CR LF", 9, "9:lf\nonly"},
-    {"con_read_line 64 of the last two lines", 64, "12:-17"},
+    {"5 of abc CR LF", 5, "5:abc"},
+    {"2 of Enter alone", 2, "2:"},
+    {"9 of lf LF only CR LF", 9, "9:lf\nonly"},
+    {"64 of the last two lines", 64, "12:-17"},
     // Nothing left: the text is what the storage held up to its first NUL.
-    {"con_read_line 64 at the end", 64, "0:-17"},
+    {"64 at the end", 64, "0:-17"},
 };
 
 constexpr uint16_t storage_bytes = 64;
@@ -39,6 +39,7 @@ void run_read_line_cases() {
         char* text = got + rmkit::con_text_length(got);
         *text++ = ':';
         put(text, storage);
+        write("con_read_line ");
         check(c.name, got, c.want);
     }
 }

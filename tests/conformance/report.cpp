@@ -10,38 +10,36 @@ constexpr char line_end[] = "\r\n";
 constexpr uint8_t first_plain = 0x20;
 constexpr uint8_t first_high = 0x7F;
 
-struct Escape {
-    char byte;
-    const char* text;
-};
-constexpr Escape escapes[] = {{'\t', "\\t"}, {'\r', "\\r"}, {'\n', "\\n"}, {'\\', "\\\\"}};
+// The bytes shown by a letter after a backslash, and their letters.
+constexpr char escaped[] = "\t\r\n\\";
+constexpr char escape_letters[] = "trn\\";
+static_assert(sizeof escaped == sizeof escape_letters);
 
-void write_escaped(uint8_t byte) {
-    for (const Escape& escape : escapes) {
-        if (escape.byte == static_cast<char>(byte)) {
-            write(escape.text);
-            return;
+// A byte as the text shows it: itself, a backslash and its letter, or \xHH.
+void write_shown(uint8_t byte) {
+    char shown[5] = {static_cast<char>(byte)};
+    char* end = shown + 1;
+    if (byte < first_plain || byte >= first_high || byte == '\\') {
+        shown[0] = '\\';
+        const char* at = escaped;
+        while (*at != 0 && *at != static_cast<char>(byte)) ++at;
+        if (*at != 0) {
+            *end++ = escape_letters[at - escaped];
+        } else {
+            *end++ = 'x';
+            rmkit::cvt_hex8(byte, end);
+            end += 2;
         }
     }
-    char hex[3];
-    rmkit::cvt_hex8(byte, hex);
-    write("\\x");
-    write(hex);
+    *end = 0;
+    write(shown);
 }
 }  // namespace
 
 void write(const char* text) { rmkit::con_write_text(text); }
 
 void write_visible(const char* text) {
-    for (; *text != 0; ++text) {
-        const auto byte = static_cast<uint8_t>(*text);
-        const char one[2] = {*text, 0};
-        if (byte < first_plain || byte >= first_high || *text == '\\') {
-            write_escaped(byte);
-        } else {
-            write(one);
-        }
-    }
+    for (; *text != 0; ++text) write_shown(static_cast<uint8_t>(*text));
 }
 
 void end_line() { write(line_end); }
@@ -70,11 +68,10 @@ void check_that(const char* name, const char* got, const char* want, bool passed
     show(name);
     write("\"");
     write_visible(got);
-    write("\"");
     if (passed) {
-        write(" ok");
+        write("\" ok");
     } else {
-        write(" FAIL, want \"");
+        write("\" FAIL, want \"");
         write_visible(want);
         write("\"");
     }

@@ -62,41 +62,43 @@ uint16_t call(const ServiceCase& c) {
 
 }  // namespace
 
+const char* const service_routines[] = {"handle_read ", "handle_read_checked ", "handle_write ",
+                                        "cursor_set ", "cursor_set "};
+static_assert(sizeof service_routines / sizeof service_routines[0] ==
+              static_cast<uint8_t>(Service::cursor_page) + 1);
+
 using enum Service;
 
 const ServiceCase service_cases[] = {
-    {"handle_read 5, not open", handle_read, free_handle, read_room, not_open, "", "", ""},
-    {"handle_read 19, not open", handle_read, last_free_handle, read_room, not_open, "", "", ""},
-    {"handle_read 20, past the table", handle_read, past_the_table, read_room, not_open, "", "",
+    {"5, not open", handle_read, free_handle, read_room, not_open, "", "", ""},
+    {"19, not open", handle_read, last_free_handle, read_room, not_open, "", "", ""},
+    {"20, past the table", handle_read, past_the_table, read_room, not_open, "", "", ""},
+    {"FFFFh", handle_read, no_handle, read_room, not_open, "", "", ""},
+    {"5, not open", handle_read_checked, free_handle, read_room, carry_shown | not_open, "", "",
      ""},
-    {"handle_read FFFFh", handle_read, no_handle, read_room, not_open, "", "", ""},
-    {"handle_read_checked 5, not open", handle_read_checked, free_handle, read_room,
-     carry_shown | not_open, "", "", ""},
-    {"handle_read_checked FFFFh", handle_read_checked, no_handle, read_room, carry_shown | not_open,
-     "", "", ""},
+    {"FFFFh", handle_read_checked, no_handle, read_room, carry_shown | not_open, "", "", ""},
     // Before the line reads, which would miss any byte these took.
-    {"handle_read 0 count 0", handle_read, rmkit::stdin_handle, 0, 0, "", "", ""},
-    {"handle_read_checked 0 count 0", handle_read_checked, rmkit::stdin_handle, 0, 0, "", "",
-     ""},
-    {"handle_write 1 ab", handle_write, rmkit::stdout_handle, 2, 0, "ab", "ab", ""},
-    {"handle_write 1 count 0", handle_write, rmkit::stdout_handle, 0, 0, "lost", "", ""},
-    {"handle_write 2 err", handle_write, rmkit::stderr_handle, 3, 0, "err", "", "err"},
-    {"handle_write 2 count 0", handle_write, rmkit::stderr_handle, 0, 0, "lost", "", ""},
-    {"handle_write 5, not open", handle_write, free_handle, 4, 0, "lost", "", ""},
-    {"handle_write FFFFh", handle_write, no_handle, 4, 0, "lost", "", ""},
+    {"0 count 0", handle_read, rmkit::stdin_handle, 0, 0, "", "", ""},
+    {"0 count 0", handle_read_checked, rmkit::stdin_handle, 0, 0, "", "", ""},
+    {"1 ab", handle_write, rmkit::stdout_handle, 2, 0, "ab", "ab", ""},
+    {"1 count 0", handle_write, rmkit::stdout_handle, 0, 0, "lost", "", ""},
+    {"2 err", handle_write, rmkit::stderr_handle, 3, 0, "err", "", "err"},
+    {"2 count 0", handle_write, rmkit::stderr_handle, 0, 0, "lost", "", ""},
+    {"5, not open", handle_write, free_handle, 4, 0, "lost", "", ""},
+    {"FFFFh", handle_write, no_handle, 4, 0, "lost", "", ""},
     // Row and column are read before anything is written: on a console the
     // writing moves page 0's cursor.
-    {"cursor_set page 1 leaves page 0's cursor", cursor_page_0, 1, 0x0714, 0x050A, "", "",
-     ""},
-    {"cursor_set page 1 sets page 1's cursor", cursor_page, 1, 0x0714, 0x0714, "", "", ""},
-    {"cursor_set page 7 sets page 7's cursor", cursor_page, 7, 0x0304, 0x0304, "", "", ""},
+    {"page 1 leaves page 0's cursor", cursor_page_0, 1, 0x0714, 0x050A, "", "", ""},
+    {"page 1 sets page 1's cursor", cursor_page, 1, 0x0714, 0x0714, "", "", ""},
+    {"page 7 sets page 7's cursor", cursor_page, 7, 0x0304, 0x0304, "", "", ""},
 };
 
 const uint16_t service_case_count = sizeof service_cases / sizeof service_cases[0];
 
 void run_service_cases() {
     for (const ServiceCase& c : service_cases) {
-        show(c.name);
+        write(service_routines[static_cast<uint8_t>(c.service)]);
+        show(c.label);
         write("[");
         const uint16_t result = call(c);
         write("]");

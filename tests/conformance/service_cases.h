@@ -21,8 +21,11 @@ enum class Service : uint8_t {
     cursor_page,
 };
 
+// Each service's routine and a blank, which begin its cases' names.
+extern const char* const service_routines[];
+
 struct ServiceCase {
-    const char* name;
+    const char* label;         // the case's name after its routine's
     Service service;
     uint16_t handle;           // or page
     uint16_t count;            // or row and column
@@ -38,7 +41,7 @@ constexpr bool has_result(const ServiceCase& c) { return c.service != Service::h
 extern const ServiceCase service_cases[];
 extern const uint16_t service_case_count;
 
-// One line per case: `name: [what standard output got]`, then for a call
+// One line per case: `routine label: [what standard output got]`, then for a call
 // with a result ` gives "XXXX" ok` or ` gives "XXXX" FAIL, want "YYYY"`.
 void run_service_cases();
 

@@ -10,6 +10,11 @@
 
 namespace conformance {
 
+// A case's name, as its line begins.
+inline std::string service_case_name(const ServiceCase& c) {
+    return std::string(service_routines[static_cast<uint8_t>(c.service)]) + c.label;
+}
+
 // A case's line after its name and ": ".
 inline std::string expected_service_text(const ServiceCase& c) {
     std::string text = std::string("[") + c.output + "]";
@@ -25,8 +30,8 @@ inline std::string expected_service_text(const ServiceCase& c) {
 inline std::string expected_service_output() {
     std::string all;
     for (uint16_t i = 0; i < service_case_count; ++i) {
-        all += std::string(service_cases[i].name) + ": " + expected_service_text(service_cases[i]) +
-               "\r\n";
+        const ServiceCase& c = service_cases[i];
+        all += service_case_name(c) + ": " + expected_service_text(c) + "\r\n";
     }
     return all;
 }

@@ -34,21 +34,33 @@ void point_line_end_at(uint16_t offset) {
     data_block.newline_ptr[1] = static_cast<uint8_t>(offset >> 8);
 }
 
+// A dump shown from a segment `below` paragraphs under the block's, at
+// `offset` further on, so that the same bytes show.
+struct Dump {
+    const char* label;
+    uint16_t offset;
+    uint16_t lines;  // none for a quoted text
+    uint16_t below;
+};
+
+constexpr Dump dumps[] = {
+    {"dbg_dump 0080", 0x80, 1, 0},
+    {"dbg_dump 00A0 2 lines", 0xA0, 2, 0},
+    {"dbg_dump pattern", pattern_at, 1, 0},
+    {"dbg_dump pattern from segment D-1", pattern_at, 1, 1},
+};
+
 void show_dumps(uint16_t d) {
     show("dbg_dump 0 lines");
     write("[");
     dbg_dump(d, 0, 0);
     write("]");
     end_line();
-    show("dbg_dump 0080");
-    dbg_dump(d, 0x80, 1);
-    show("dbg_dump 00A0 2 lines");
-    dbg_dump(d, 0xA0, 2);
-    show("dbg_dump pattern");
-    dbg_dump(d, pattern_at, 1);
-    // The same bytes one paragraph lower in the segment above.
-    show("dbg_dump pattern from segment D-1");
-    dbg_dump(static_cast<uint16_t>(d - 1), pattern_at + paragraph_bytes, 1);
+    for (const Dump& dump : dumps) {
+        show(dump.label);
+        dbg_dump(static_cast<uint16_t>(d - dump.below),
+                 static_cast<uint16_t>(dump.offset + dump.below * paragraph_bytes), dump.lines);
+    }
 }
 
 void show_flags() {
@@ -67,10 +79,21 @@ void show_other_line_end(uint16_t d) {
     point_line_end_at(crlf_at);
 }
 
-void show_quoted(const char* label, uint16_t segment, uint16_t offset) {
-    show(label);
-    dbg_print_quoted(segment, offset);
-    end_line();
+// A quoted text shown in the same way as a dump.
+constexpr Dump quoted[] = {
+    {"dbg_print_quoted abc", abc_at, 0, 0},
+    {"dbg_print_quoted empty", empty_at, 0, 0},
+    {"dbg_print_quoted it's", quote_at, 0, 0},
+    {"dbg_print_quoted abc from segment D-5", abc_at, 0, 5},
+};
+
+void show_quoted(uint16_t d) {
+    for (const Dump& text : quoted) {
+        show(text.label);
+        dbg_print_quoted(static_cast<uint16_t>(d - text.below),
+                         static_cast<uint16_t>(text.offset + text.below * paragraph_bytes));
+        end_line();
+    }
 }
 
 void show_writes() {
@@ -94,11 +117,7 @@ void run_shown_cases(uint16_t d) {
     show_dumps(d);
     show_flags();
     show_other_line_end(d);
-    show_quoted("dbg_print_quoted abc", d, abc_at);
-    show_quoted("dbg_print_quoted empty", d, empty_at);
-    show_quoted("dbg_print_quoted it's", d, quote_at);
-    show_quoted("dbg_print_quoted abc from segment D-5", static_cast<uint16_t>(d - 5),
-                abc_at + 5 * paragraph_bytes);
+    show_quoted(d);
     show_writes();
     for (uint16_t i = 0; i < used_bytes; ++i) data_block.work_area[i] = 0;
 }

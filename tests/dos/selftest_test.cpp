@@ -97,7 +97,8 @@ TEST_F(DosSelfTest, EveryCheckedCasePasses) {
 TEST_F(DosSelfTest, ServiceCasesGiveTheSameResultsAsEveryProvider) {
     for (uint16_t i = 0; i < conformance::service_case_count; ++i) {
         const conformance::ServiceCase& c = conformance::service_cases[i];
-        EXPECT_EQ(shown(c.name), conformance::expected_service_text(c)) << c.name;
+        const std::string name = conformance::service_case_name(c);
+        EXPECT_EQ(shown(name), conformance::expected_service_text(c)) << name;
     }
 }
 
