@@ -24,7 +24,7 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 404},  {"one_text", "ONETEXT.COM", 470}, {"pager", "PAGER.COM", 1496},
-    {"clock", "CLOCK.COM", 1572}, {"keys", "KEYS.COM", 944},       {"selftest", "SELFTEST.COM", 8644},
+    {"clock", "CLOCK.COM", 1572}, {"keys", "KEYS.COM", 944},       {"selftest", "SELFTEST.COM", 8324},
     {"lines", "LINES.COM", 1417},
 };
 
