@@ -60,6 +60,15 @@ TEST(SourcePlaces, WithoutLineInformationTheFunctionAlone) {
     EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
 }
 
+// A function inlined from a source without debug entries has no name of its
+// own there: its line goes with the function it was inlined into.
+TEST(SourcePlaces, WithoutItsEntriesAnInlinedFunctionsLineGoesWithItsCaller) {
+    const ComRun run = run_debugged("DIVLINES.COM");
+    const std::regex named{"\\) in dos_start at divzero\\.cpp:8\n"
+                           "  called from _start at start\\.S:[0-9]+$"};
+    EXPECT_TRUE(std::regex_search(run.handled_exception, named)) << run.handled_exception;
+}
+
 // Without the ELF the stack's bottom comes from the mark the start-up
 // leaves in the image; nothing is named.
 TEST(SourcePlaces, WithoutTheElfTheImagesMarkTellsTheStacksBottom) {
