@@ -23,9 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 404},  {"one_text", "ONETEXT.COM", 470}, {"pager", "PAGER.COM", 1496},
-    {"clock", "CLOCK.COM", 1572}, {"keys", "KEYS.COM", 944},       {"selftest", "SELFTEST.COM", 8324},
-    {"lines", "LINES.COM", 1417},
+    {"empty", "EMPTY.COM", 355},  {"one_text", "ONETEXT.COM", 421}, {"pager", "PAGER.COM", 1447},
+    {"clock", "CLOCK.COM", 1523}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8271},
+    {"lines", "LINES.COM", 1366},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};

@@ -19,12 +19,18 @@ SECTIONS
     . = 0x100;
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
-    /* Constructors of globals, called in order by the start-up; ld turns
-       the older .ctors lists around as it merges them. Those lists follow
-       the compiler's own entries of the same priority: where the link
-       optimises several units as one, their constructors are one entry
-       and a list in one of them cannot run between them. */
-    .init_array : ALIGN(4) {
+    /* The start-up's tables of vectors, then the constructors of globals,
+       called in order by the start-up, then the program's entry: the
+       start-up reads them all in one pass, so nothing may lie between them.
+       The section is aligned as the constructors' entries ask, the
+       program's entry needs no alignment; it never returns, so the table
+       needs no end. ld turns the older .ctors lists around as it merges
+       them. Those lists follow the compiler's own entries of the same
+       priority: where the link optimises several units as one, their
+       constructors are one entry and a list in one of them cannot run
+       between them. */
+    .init_array : {
+        KEEP(*(.rmkit_start_tables))
         __init_array_start = .;
         KEEP(*(.preinit_array))
         /* Entries kept only with what refers to them: the data block's. */
@@ -32,7 +38,8 @@ SECTIONS
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*) SORT_BY_INIT_PRIORITY(.ctors.*)))
         KEEP(*(.init_array))
         KEEP(*(.ctors))
-        __init_array_end = .;
+        __program_entry = .;
+        KEEP(*(.rmkit_program_entry))
     }
     .data : { *(.data .data.*) }
     .bss (NOLOAD) : {
@@ -47,6 +54,11 @@ SECTIONS
         __bss_end = .;
     }
     __bss_dwords = (__bss_end - __bss_start + 3) / 4;
+    /* The vectors the runtime replaces, as the start-up finds them: right
+       past the bytes it clears, where its stores go on. */
+    .vectors_found (__bss_start + __bss_dwords * 4) (NOLOAD) : {
+        *(.rmkit_vectors_found)
+    }
     /* The stack at the top of the segment, where DOS puts a .COM's own, so
        that a program which runs past its bottom writes into the free
        memory below rather than into its own variables and code. Right
@@ -100,5 +112,8 @@ ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
 ASSERT(DEFINED(rmkit_block) == DEFINED(rmkit_block_storage) &&
        (!DEFINED(rmkit_block) || rmkit_block == rmkit_block_storage),
        "rmkit: the data block's name does not stand at its storage")
-ASSERT(__stack_bytes + __stack_guard_bytes <= __stack_top && __bss_end <= __stack_guard_band,
+ASSERT(__program_entry == __init_array_start || __init_array_start % 4 == 0,
+       "rmkit: the start-up's tables are not whole double words, so the constructors' table does not follow them")
+ASSERT(__stack_bytes + __stack_guard_bytes <= __stack_top &&
+       ADDR(.vectors_found) + SIZEOF(.vectors_found) <= __stack_guard_band,
        "rmkit: code, data, BSS and stack do not fit in the 64 KiB segment of a .COM program; lower STACK_SIZE or the static data")

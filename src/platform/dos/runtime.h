@@ -24,8 +24,8 @@ void run_exit_handlers();
 // longer this one's.
 [[noreturn]] void end_program(uint8_t status) asm("rmkit_end_program");
 
-// Writes `line`, which ends in CR LF, to standard error and ends the
-// program with abort_status, running no destructors.
+// Writes `line`, which ends in CR LF, to standard error up to its first
+// LF and ends the program with abort_status, running no destructors.
 [[noreturn]] void abort_with(const char* line) asm("rmkit_abort_with");
 
 // The stack (com.ld) runs from __stack_bottom to the top of the segment;

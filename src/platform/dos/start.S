@@ -4,21 +4,6 @@
 #include "platform/dos/asm_facts.h"
 #include "platform/dos/stack_mark.h"
 
-    # DOS fn 35h: the vector `number` into `original` (offset, segment).
-    .macro read_vector number, original
-    movw    $(RMKIT_DOS_GET_VECTOR << 8 | \number), %ax
-    int     $RMKIT_DOS_INTERRUPT
-    movw    %bx, \original
-    movw    %es, \original + 2
-    .endm
-
-    # DOS fn 25h: the vector `number` to `entry` in the program's segment.
-    .macro set_vector number, entry
-    movw    $(RMKIT_DOS_SET_VECTOR << 8 | \number), %ax
-    movw    $\entry, %dx
-    int     $RMKIT_DOS_INTERRUPT
-    .endm
-
     .code16gcc
     .section .text.start, "ax"
     .globl _start
@@ -33,51 +18,80 @@ _start:
     # it: with less free memory DOS gave it less (the prefix's word at 0002h
     # is the segment past its memory), and the stack would lie over memory
     # it does not own. DOS's own stack is still in use here.
-    movw    RMKIT_PSP_MEMORY_END, %ax
-    movw    %cs, %dx
-    subw    %dx, %ax
-    cmpw    $__memory_paragraphs, %ax
-    jae     1f
-    movw    $no_memory_message, %ax
-    jmp     rmkit_abort_unset
-1:
+    movw    $no_memory_message, %dx
+    movw    %cs, %ax
+    addw    $__memory_paragraphs, %ax
+    cmpw    RMKIT_PSP_MEMORY_END, %ax
+    ja      rmkit_abort_unset
     # Our own stack; the full 32-bit ESP is set because the compiled code
     # addresses the stack through it.
     movl    $__stack_top, %esp
-    # Zero the BSS and the stack's guard band, four bytes at a time.
+    # Zero the stack's guard band and the BSS, four bytes at a time; DI is
+    # left where com.ld puts the vectors found.
     xorl    %eax, %eax
-    movw    $__bss_start, %di
-    movw    $__bss_dwords, %cx
-    rep stosl
     movw    $__stack_guard_band, %di
     movw    $__stack_guard_dwords, %cx
     rep stosl
+    movw    $__bss_start, %di
+    movw    $__bss_dwords, %cx
+    rep stosl
     # The runtime's handlers, before anything can divide or overflow.
-    # Every vector is read before any is set, and the break's is set first,
-    # so a break that DOS notices during these calls finds the others'
-    # originals to put back. Fn 35h sets ES, made the program's again after.
-    read_vector RMKIT_DIVIDE_ERROR_INTERRUPT, rmkit_original_divide_error
-    read_vector RMKIT_BREAK_INTERRUPT, rmkit_original_break
-    read_vector RMKIT_TICK_INTERRUPT, rmkit_original_tick
+    # Every vector is read (DOS fn 35h) before any is set (fn 25h), and the
+    # break's is set first, so a break that DOS notices during these calls
+    # finds the others' originals to put back. CX is 0 after the clears.
+    movw    $vectors_read, %si
+    movb    $3, %cl
+1:  lodsb
+    movb    $RMKIT_DOS_GET_VECTOR, %ah
+    int     $RMKIT_DOS_INTERRUPT
+    # Fn 35h sets ES, made the program's again for the stores.
+    pushw   %es
     pushw   %ds
     popw    %es
-    set_vector RMKIT_BREAK_INTERRUPT, rmkit_break_entry
-    set_vector RMKIT_DIVIDE_ERROR_INTERRUPT, rmkit_divide_error_entry
-    set_vector RMKIT_TICK_INTERRUPT, rmkit_tick_entry
-    # The constructors of globals, in link order. Each keeps ESI and the
+    xchgw   %ax, %bx
+    stosw
+    popw    %ax
+    stosw
+    loop    1b
+    # SI is at vectors_set now.
+    movb    $3, %cl
+2:  lodsw
+    xchgw   %ax, %dx
+    lodsb
+    movb    $RMKIT_DOS_SET_VECTOR, %ah
+    int     $RMKIT_DOS_INTERRUPT
+    loop    2b
+    # SI is at the constructors of globals now (com.ld), to be called in
+    # link order, then the program: the table's last entry, which never
+    # returns, as the program ends through DOS. Each keeps ESI and the
     # direction flag, as compiled code does.
-    movw    $__init_array_start, %si
-2:  cmpw    $__init_array_end, %si
-    je      3f
-    lodsl
+3:  lodsl
     calll   *%eax
-    jmp     2b
-    # Never returns: the program ends through DOS.
-3:  calll   dos_start
+    jmp     3b
     .size   _start, . - _start
 
+    # Right before the constructors' table (com.ld), in whole double words.
+    .section .rmkit_start_tables, "a"
+    # The vectors read, in the order traps.S keeps them.
+vectors_read:
+    .byte   RMKIT_DIVIDE_ERROR_INTERRUPT, RMKIT_BREAK_INTERRUPT, RMKIT_TICK_INTERRUPT
+    # The vectors set, each entry's offset then its number; right after
+    # vectors_read.
+vectors_set:
+    .word   rmkit_break_entry
+    .byte   RMKIT_BREAK_INTERRUPT
+    .word   rmkit_divide_error_entry
+    .byte   RMKIT_DIVIDE_ERROR_INTERRUPT
+    .word   rmkit_tick_entry
+    .byte   RMKIT_TICK_INTERRUPT
+
     .section .rodata.rmkit_no_memory_message, "a"
+    # Messages end at their LF (rmkit_abort_with).
 no_memory_message:
-    .asciz  "not enough memory\r\n"
+    .ascii  "not enough memory\r\n"
+
+    # After the constructors' table (com.ld).
+    .section .rmkit_program_entry, "a"
+    .long   dos_start
 
     .section .note.GNU-stack, "", @progbits

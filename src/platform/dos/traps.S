@@ -12,149 +12,6 @@
     # assembler gives a jump to a global one the long form.
     .section .text.rmkit_traps, "ax"
 
-    # A broken stack guard: the frames below the stack's bottom are lost, so
-    # the message is written from the stack's top, through abort_with next.
-    .globl rmkit_stack_overflow
-    .set    rmkit_stack_overflow, stack_overflow
-    .type   rmkit_stack_overflow, @function
-stack_overflow:
-    movl    $__stack_top, %esp
-    movw    $stack_overflow_message, %ax
-
-    # The end of a program that has gone wrong, called from compiled code
-    # with the message (ending in CR LF) in AX: the vectors put back, the
-    # message on standard error, status abort_status. Before the vectors are
-    # set, the start-up enters past the first step.
-    .size   rmkit_stack_overflow, . - stack_overflow
-    .globl rmkit_abort_with
-    .set    rmkit_abort_with, abort_with
-    .type   rmkit_abort_with, @function
-    .globl rmkit_abort_unset
-abort_with:
-    callw   restore_vectors
-rmkit_abort_unset:
-    xchgw   %ax, %di
-    movw    %di, %dx
-    xorw    %ax, %ax
-    movw    $-1, %cx
-    repne scasb
-    notw    %cx
-    decw    %cx
-    movw    $RMKIT_STDERR_HANDLE, %bx
-    movb    $RMKIT_DOS_HANDLE_WRITE, %ah
-    int     $RMKIT_DOS_INTERRUPT
-    movw    $(RMKIT_DOS_TERMINATE << 8 | RMKIT_ABORT_STATUS), %ax
-    int     $RMKIT_DOS_INTERRUPT
-    .size   rmkit_abort_with, . - abort_with
-
-    # The one way a program ends, status in AL: a stack that went past its
-    # bottom ends it there instead; the vectors put back, then DOS fn 4Ch.
-    .globl rmkit_end_program
-    .type   rmkit_end_program, @function
-rmkit_end_program:
-    xchgw   %ax, %bx
-    callw   check_band
-    xchgw   %ax, %bx
-    callw   restore_vectors
-    movb    $RMKIT_DOS_TERMINATE, %ah
-    int     $RMKIT_DOS_INTERRUPT
-    .size   rmkit_end_program, . - rmkit_end_program
-
-    # The whole guard band, its top word the guard word, and the stack
-    # pointer: a recursion that went past the bottom and came back has
-    # written some word of the band. Changes AX, CX and DI.
-    .type   check_band, @function
-check_band:
-    movw    $__stack_guard_band, %di
-    movw    $__stack_guard_words, %cx
-    xorw    %ax, %ax
-    repe scasw
-    jne     stack_overflow
-    # The caller's stack pointer, above this call's return address.
-    cmpw    $__stack_bottom - 2, %sp
-    jb      stack_overflow
-    retw
-    .size   check_band, . - check_band
-
-    # The divide error's and the tick's vectors as found at start-up (DOS
-    # itself restores the break's), the tick's first, as it comes at any
-    # time. Changes DX only; the originals are read through CS, as the
-    # break's entry may come with any DS.
-    .type   restore_vectors, @function
-restore_vectors:
-    pushw   %ax
-    pushw   %ds
-    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_TICK_INTERRUPT), %ax
-    ldsw    %cs:rmkit_original_tick, %dx
-    int     $RMKIT_DOS_INTERRUPT
-    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_DIVIDE_ERROR_INTERRUPT), %ax
-    ldsw    %cs:rmkit_original_divide_error, %dx
-    int     $RMKIT_DOS_INTERRUPT
-    popw    %ds
-    popw    %ax
-    retw
-    .size   restore_vectors, . - restore_vectors
-
-    # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
-    # the division. The segment registers are made the program's again, and
-    # CS:IP written into the message in hexadecimal here, without the data
-    # block's digit table, so that a program which uses no block carries
-    # none.
-    .globl rmkit_divide_error_entry
-    .type   rmkit_divide_error_entry, @function
-rmkit_divide_error_entry:
-    popw    %dx
-    popw    %ax
-    pushw   %cs
-    popw    %ds
-    pushw   %cs
-    popw    %es
-    cld
-    movw    $divide_digits, %di
-    callw   hex_word
-    # Past the colon.
-    incw    %di
-    xchgw   %ax, %dx
-    callw   hex_word
-    movw    $divide_message, %ax
-    jmp     abort_with
-    .size   rmkit_divide_error_entry, . - rmkit_divide_error_entry
-
-    # AX's four hexadecimal digits at ES:DI, the most significant first.
-    .type   hex_word, @function
-hex_word:
-    movw    $4, %cx
-1:  rolw    $4, %ax
-    pushw   %ax
-    andb    $0x0F, %al
-    # 0-9 to '0'-'9', 10-15 to 'A'-'F'.
-    cmpb    $10, %al
-    sbbb    $0x69, %al
-    das
-    stosb
-    popw    %ax
-    loop    1b
-    retw
-    .size   hex_word, . - hex_word
-
-    # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
-    # ends the program unless a handler returns, never through
-    # rmkit_end_program, so the vectors are put back here and the break
-    # handed on to the handler found at start-up, which ends the program as
-    # it would have. DOS enters on the program's stack with the registers of
-    # its call, so every register and the flags come back as they were. A
-    # break DOS sees again in fn 25h enters again and does the same.
-    .globl rmkit_break_entry
-    .type   rmkit_break_entry, @function
-rmkit_break_entry:
-    pushfw
-    pushw   %dx
-    callw   restore_vectors
-    popw    %dx
-    popfw
-    ljmpw   *%cs:rmkit_original_break
-    .size   rmkit_break_entry, . - rmkit_break_entry
-
     # INT 1Ch, the timer's tick, from within the BIOS's timer interrupt.
     # On the program's own stack (not DOS's, inside one of its calls), the
     # stack pointer below the stack's bottom or a written guard word ends
@@ -178,32 +35,166 @@ rmkit_tick_entry:
     ljmpw   *%cs:rmkit_original_tick
     # The tick's interrupt is ended here, as the BIOS would have after the
     # tick's handler, so that the timer and the keyboard go on after the
-    # program.
+    # program; then on into the stack overflow.
 2:  movw    %ax, %ds
     movw    %ax, %es
     cld
     movb    $RMKIT_END_OF_INTERRUPT, %al
     outb    %al, $RMKIT_INTERRUPT_CONTROLLER_PORT
     sti
-    jmp     stack_overflow
     .size   rmkit_tick_entry, . - rmkit_tick_entry
 
+    # A broken stack guard: the frames below the stack's bottom are lost, so
+    # the message is written from the stack's top, through abort_with next.
+    .globl rmkit_stack_overflow
+    .set    rmkit_stack_overflow, stack_overflow
+    .type   rmkit_stack_overflow, @function
+stack_overflow:
+    movl    $__stack_top, %esp
+    movw    $stack_overflow_message, %ax
+
+    # The end of a program that has gone wrong, called from compiled code
+    # with the message in AX: the vectors put back, the message up to its
+    # LF (so it ends in CR LF) on standard error, status abort_status.
+    # Before the vectors are set, the start-up enters past the first steps
+    # with the message in DX.
+    .size   rmkit_stack_overflow, . - stack_overflow
+    .globl rmkit_abort_with
+    .set    rmkit_abort_with, abort_with
+    .type   rmkit_abort_with, @function
+    .globl rmkit_abort_unset
+abort_with:
+    callw   restore_vectors
+    xchgw   %ax, %dx
+rmkit_abort_unset:
+    movw    %dx, %di
+    # AL the LF looked for, AH the write's function.
+    movw    $(RMKIT_DOS_HANDLE_WRITE << 8 | '\n'), %ax
+    movw    $-1, %cx
+    repne scasb
+    # The bytes up to the LF and it.
+    notw    %cx
+    movw    $RMKIT_STDERR_HANDLE, %bx
+    int     $RMKIT_DOS_INTERRUPT
+    movb    $RMKIT_ABORT_STATUS, %al
+terminate:
+    movb    $RMKIT_DOS_TERMINATE, %ah
+    int     $RMKIT_DOS_INTERRUPT
+    .size   rmkit_abort_with, . - abort_with
+
+    # The one way a program ends, status in AL: a stack that went past its
+    # bottom ends it there instead; the vectors put back, then DOS fn 4Ch.
+    .globl rmkit_end_program
+    .type   rmkit_end_program, @function
+rmkit_end_program:
+    xchgw   %ax, %bx
+    callw   check_band
+    xchgw   %ax, %bx
+    callw   restore_vectors
+    jmp     terminate
+    .size   rmkit_end_program, . - rmkit_end_program
+
+    # The whole guard band, its top word the guard word, and the stack
+    # pointer: a recursion that went past the bottom and came back has
+    # written some word of the band. Changes AX, CX and DI.
+    .type   check_band, @function
+check_band:
+    movw    $__stack_guard_band, %di
+    movw    $__stack_guard_words, %cx
+    xorw    %ax, %ax
+    repe scasw
+    jne     stack_overflow
+    # The caller's stack pointer, above this call's return address.
+    cmpw    $__stack_bottom - 2, %sp
+    jb      stack_overflow
+    retw
+    .size   check_band, . - check_band
+
+    # The divide error's and the tick's vectors as found at start-up (DOS
+    # itself restores the break's), the tick's first, as it comes at any
+    # time. Changes no register; the originals are read through CS, as the
+    # break's entry may come with any DS.
+    .type   restore_vectors, @function
+restore_vectors:
+    pushaw
+    pushw   %ds
+    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_TICK_INTERRUPT), %ax
+    ldsw    %cs:rmkit_original_tick, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_DIVIDE_ERROR_INTERRUPT), %ax
+    ldsw    %cs:rmkit_original_divide_error, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    popw    %ds
+    popaw
+    retw
+    .size   restore_vectors, . - restore_vectors
+
+    # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
+    # the division, taken here as one 32-bit CS:IP. The segment registers
+    # are made the program's again, and CS:IP written into the message in
+    # hexadecimal here, without the data block's digit table, so that a
+    # program which uses no block carries none.
+    .globl rmkit_divide_error_entry
+    .type   rmkit_divide_error_entry, @function
+rmkit_divide_error_entry:
+    popl    %eax
+    pushw   %cs
+    popw    %ds
+    pushw   %cs
+    popw    %es
+    cld
+    movw    $divide_digits, %di
+    # The eight digits, the most significant first.
+    movw    $8, %cx
+1:  roll    $4, %eax
+    pushw   %ax
+    andb    $0x0F, %al
+    # 0-9 to '0'-'9', 10-15 to 'A'-'F'.
+    cmpb    $10, %al
+    sbbb    $0x69, %al
+    das
+    stosb
+    popw    %ax
+    # Past the colon after the segment's four.
+    cmpb    $5, %cl
+    jne     2f
+    incw    %di
+2:  loop    1b
+    movw    $divide_message, %ax
+    jmp     abort_with
+    .size   rmkit_divide_error_entry, . - rmkit_divide_error_entry
+
+    # INT 23h, a Ctrl-C or Ctrl-Break that DOS saw in one of its calls: DOS
+    # ends the program unless a handler returns, never through
+    # rmkit_end_program, so the vectors are put back here and the break
+    # handed on to the handler found at start-up, which ends the program as
+    # it would have. DOS enters on the program's stack with the registers of
+    # its call, so every register and the flags come back as they were. A
+    # break DOS sees again in fn 25h enters again and does the same.
+    .globl rmkit_break_entry
+    .type   rmkit_break_entry, @function
+rmkit_break_entry:
+    pushfw
+    callw   restore_vectors
+    popfw
+    ljmpw   *%cs:rmkit_original_break
+    .size   rmkit_break_entry, . - rmkit_break_entry
+
+    # Messages end at their LF, with no NUL.
     .section .rodata.rmkit_stack_overflow_message, "a"
 stack_overflow_message:
-    .asciz  "stack overflow\r\n"
+    .ascii  "stack overflow\r\n"
 
     .section .data.rmkit_divide_message, "aw"
 divide_message:
     .ascii  "divide error at "
 divide_digits:
-    .ascii  "ssss:oooo\r\n\0"
+    .ascii  "ssss:oooo\r\n"
 
     # The vectors found at start-up, offset then segment, which the entries
-    # read through CS.
-    .section .bss.rmkit_original_vectors, "aw", @nobits
-    .globl rmkit_original_divide_error
-    .globl rmkit_original_break
-    .globl rmkit_original_tick
+    # read through CS; stored by the start-up in this order, right past the
+    # BSS (com.ld).
+    .section .rmkit_vectors_found, "aw", @nobits
 rmkit_original_divide_error:
     .skip   4
 rmkit_original_break:
