@@ -42,23 +42,25 @@ bool tick_count_moves() {
     return static_cast<uint16_t>(scr_cursor_row() << 8 | scr_cursor_column());
 }
 
-// Each converter as a form that takes its value in 32 bits, so that one
-// table holds the cases of all of them.
+// Each converter, named with a blank after it, as a form that takes its
+// value in 32 bits, so that one table holds the cases of all of them.
+using Produce = void (*)(int32_t value, char* out);
+
 struct Converter {
     const char* name;
-    void (*convert)(int32_t value, char* out);
+    Produce convert;
 };
 
 enum ConverterIndex : uint8_t { hex8, hex16, hex32, dec8, dec16, dec32, bin8 };
 
 constexpr Converter converters[] = {
-    {"cvt_hex8", [](int32_t v, char* o) { cvt_hex8(uint8_t(v), o); }},
-    {"cvt_hex16", [](int32_t v, char* o) { cvt_hex16(uint16_t(v), o); }},
-    {"cvt_hex32", [](int32_t v, char* o) { cvt_hex32(uint32_t(v), o); }},
-    {"cvt_dec8", [](int32_t v, char* o) { cvt_dec8(int8_t(v), o); }},
-    {"cvt_dec16", [](int32_t v, char* o) { cvt_dec16(int16_t(v), o); }},
-    {"cvt_dec32", [](int32_t v, char* o) { cvt_dec32(v, o); }},
-    {"cvt_bin8", [](int32_t v, char* o) { cvt_bin8(uint8_t(v), o); }},
+    {"cvt_hex8 ", [](int32_t v, char* o) { cvt_hex8(uint8_t(v), o); }},
+    {"cvt_hex16 ", [](int32_t v, char* o) { cvt_hex16(uint16_t(v), o); }},
+    {"cvt_hex32 ", [](int32_t v, char* o) { cvt_hex32(uint32_t(v), o); }},
+    {"cvt_dec8 ", [](int32_t v, char* o) { cvt_dec8(int8_t(v), o); }},
+    {"cvt_dec16 ", [](int32_t v, char* o) { cvt_dec16(int16_t(v), o); }},
+    {"cvt_dec32 ", [](int32_t v, char* o) { cvt_dec32(v, o); }},
+    {"cvt_bin8 ", [](int32_t v, char* o) { cvt_bin8(uint8_t(v), o); }},
 };
 static_assert(sizeof converters / sizeof converters[0] == bin8 + 1);
 
@@ -91,33 +93,36 @@ constexpr ConvertCase convert_cases[] = {
     {bin8, 0x80, "10000000"},
 };
 
+// A case with no value of its own: it takes none.
 struct Case {
     const char* name;
-    void (*produce)(char* out);
+    Produce produce;
     const char* want;
 };
 
 constexpr Case cases[] = {
-    {"con_text_length empty", [](char* o) { cvt_dec16(int16_t(con_text_length("")), o); }, "0"},
-    {"con_text_length abc", [](char* o) { cvt_dec16(int16_t(con_text_length("abc")), o); }, "3"},
+    {"con_text_length empty",
+     [](int32_t, char* o) { cvt_dec16(int16_t(con_text_length("")), o); }, "0"},
+    {"con_text_length abc",
+     [](int32_t, char* o) { cvt_dec16(int16_t(con_text_length("abc")), o); }, "3"},
     {"key_ready with no key",
-     [](char* o) { put(o, yes_no(platform().key_ready() != WaitingKey::none)); }, "no"},
+     [](int32_t, char* o) { put(o, yes_no(platform().key_ready() != WaitingKey::none)); }, "no"},
     // Row and column are read before this line is written: on a console the
     // writing moves the cursor.
     {"scr_set_cursor 5,10 row and column",
-     [](char* o) {
+     [](int32_t, char* o) {
          scr_set_cursor(5, 10);
          cvt_hex16(cursor_word(), o);
      },
      "050A"},
     {"scr_clear row and column",
-     [](char* o) {
+     [](int32_t, char* o) {
          scr_clear();
          cvt_hex16(cursor_word(), o);
      },
      "0000"},
     // Also shows that hw_refresh_wait returns on this machine.
-    {"hw_tick_count moves", [](char* o) { put(o, yes_no(tick_count_moves())); }, "yes"},
+    {"hw_tick_count moves", [](int32_t, char* o) { put(o, yes_no(tick_count_moves())); }, "yes"},
 };
 
 // The clock chip's registers: the time and date hold valid BCD within their
@@ -213,13 +218,17 @@ void run_cmos_cases() {
     }
 }
 
+// A produced text and a check that nothing was stored past its NUL.
+void check_produced(const char* name, Produce produce, int32_t value, const char* want) {
+    Room out;
+    produce(value, out.bytes);
+    check(name, out.text(), want);
+}
+
 void run_convert_cases() {
     for (const ConvertCase& c : convert_cases) {
-        Room out;
-        converters[c.converter].convert(c.value, out.bytes);
         write(converters[c.converter].name);
-        write(" ");
-        check(c.want, out.text(), c.want);
+        check_produced(c.want, converters[c.converter].convert, c.value, c.want);
     }
 }
 
@@ -232,8 +241,7 @@ void run_parse_cases() {
         cvt_dec32(value, got);
         cvt_dec32(c.value, want);
         show_call("cvt_parse_int", c.text);
-        write(" ");
-        check_that("gives", got, want, value == c.value);
+        check_that(" gives", got, want, value == c.value);
     }
 }
 
@@ -285,21 +293,15 @@ void run_fold_cases() {
         put(text, c.text);
         c.fold->fold(text);
         show_call(c.fold->name, c.text);
-        write(" ");
-        check("gives", text, c.want);
+        check(" gives", text, c.want);
     }
 }
 
 }  // namespace
 
-// Each case's text, and a check that nothing was stored past its NUL.
 void run_checked_cases() {
     run_convert_cases();
-    for (const Case& c : cases) {
-        Room out;
-        c.produce(out.bytes);
-        check(c.name, out.text(), c.want);
-    }
+    for (const Case& c : cases) check_produced(c.name, c.produce, 0, c.want);
     run_cmos_cases();
     run_parse_cases();
     run_decimal_boundary_cases();

@@ -17,21 +17,17 @@ static_assert(sizeof escaped == sizeof escape_letters);
 
 // A byte as the text shows it: itself, a backslash and its letter, or \xHH.
 void write_shown(uint8_t byte) {
-    char shown[5] = {static_cast<char>(byte)};
-    char* end = shown + 1;
-    if (byte < first_plain || byte >= first_high || byte == '\\') {
-        shown[0] = '\\';
-        const char* at = escaped;
-        while (*at != 0 && *at != static_cast<char>(byte)) ++at;
-        if (*at != 0) {
-            *end++ = escape_letters[at - escaped];
-        } else {
-            *end++ = 'x';
-            rmkit::cvt_hex8(byte, end);
-            end += 2;
-        }
+    char shown[5] = {'\\', 'x'};
+    uint8_t at = 0;
+    while (escaped[at] != 0 && escaped[at] != static_cast<char>(byte)) ++at;
+    if (escaped[at] != 0) {
+        shown[1] = escape_letters[at];
+    } else if (byte < first_plain || byte >= first_high) {
+        rmkit::cvt_hex8(byte, shown + 2);
+    } else {
+        shown[0] = static_cast<char>(byte);
+        shown[1] = 0;
     }
-    *end = 0;
     write(shown);
 }
 }  // namespace

@@ -46,9 +46,11 @@ uint16_t call(const ServiceCase& c) {
         const rmkit::DosResult result = platform().handle_read_checked(c.handle, bytes, c.count);
         return static_cast<uint16_t>(result.value | (result.failed ? carry_shown : 0));
     }
-    case Service::handle_write:
-        platform().handle_write(c.handle, c.text, c.count);
+    case Service::handle_write: {
+        const char* text = *c.output != 0 ? c.output : *c.error_output != 0 ? c.error_output : "lost";
+        platform().handle_write(c.handle, text, c.count);
         return 0;
+    }
     case Service::cursor_page_0:
     case Service::cursor_page:
         break;
@@ -70,27 +72,26 @@ static_assert(sizeof service_routines / sizeof service_routines[0] ==
 using enum Service;
 
 const ServiceCase service_cases[] = {
-    {"5, not open", handle_read, free_handle, read_room, not_open, "", "", ""},
-    {"19, not open", handle_read, last_free_handle, read_room, not_open, "", "", ""},
-    {"20, past the table", handle_read, past_the_table, read_room, not_open, "", "", ""},
-    {"FFFFh", handle_read, no_handle, read_room, not_open, "", "", ""},
-    {"5, not open", handle_read_checked, free_handle, read_room, carry_shown | not_open, "", "",
-     ""},
-    {"FFFFh", handle_read_checked, no_handle, read_room, carry_shown | not_open, "", "", ""},
+    {"5, not open", handle_read, free_handle, read_room, not_open, "", ""},
+    {"19, not open", handle_read, last_free_handle, read_room, not_open, "", ""},
+    {"20, past the table", handle_read, past_the_table, read_room, not_open, "", ""},
+    {"FFFFh", handle_read, no_handle, read_room, not_open, "", ""},
+    {"5, not open", handle_read_checked, free_handle, read_room, carry_shown | not_open, "", ""},
+    {"FFFFh", handle_read_checked, no_handle, read_room, carry_shown | not_open, "", ""},
     // Before the line reads, which would miss any byte these took.
-    {"0 count 0", handle_read, rmkit::stdin_handle, 0, 0, "", "", ""},
-    {"0 count 0", handle_read_checked, rmkit::stdin_handle, 0, 0, "", "", ""},
-    {"1 ab", handle_write, rmkit::stdout_handle, 2, 0, "ab", "ab", ""},
-    {"1 count 0", handle_write, rmkit::stdout_handle, 0, 0, "lost", "", ""},
-    {"2 err", handle_write, rmkit::stderr_handle, 3, 0, "err", "", "err"},
-    {"2 count 0", handle_write, rmkit::stderr_handle, 0, 0, "lost", "", ""},
-    {"5, not open", handle_write, free_handle, 4, 0, "lost", "", ""},
-    {"FFFFh", handle_write, no_handle, 4, 0, "lost", "", ""},
+    {"0 count 0", handle_read, rmkit::stdin_handle, 0, 0, "", ""},
+    {"0 count 0", handle_read_checked, rmkit::stdin_handle, 0, 0, "", ""},
+    {"1 ab", handle_write, rmkit::stdout_handle, 2, 0, "ab", ""},
+    {"1 count 0", handle_write, rmkit::stdout_handle, 0, 0, "", ""},
+    {"2 err", handle_write, rmkit::stderr_handle, 3, 0, "", "err"},
+    {"2 count 0", handle_write, rmkit::stderr_handle, 0, 0, "", ""},
+    {"5, not open", handle_write, free_handle, 4, 0, "", ""},
+    {"FFFFh", handle_write, no_handle, 4, 0, "", ""},
     // Row and column are read before anything is written: on a console the
     // writing moves page 0's cursor.
-    {"page 1 leaves page 0's cursor", cursor_page_0, 1, 0x0714, 0x050A, "", "", ""},
-    {"page 1 sets page 1's cursor", cursor_page, 1, 0x0714, 0x0714, "", "", ""},
-    {"page 7 sets page 7's cursor", cursor_page, 7, 0x0304, 0x0304, "", "", ""},
+    {"page 1 leaves page 0's cursor", cursor_page_0, 1, 0x0714, 0x050A, "", ""},
+    {"page 1 sets page 1's cursor", cursor_page, 1, 0x0714, 0x0714, "", ""},
+    {"page 7 sets page 7's cursor", cursor_page, 7, 0x0304, 0x0304, "", ""},
 };
 
 const uint16_t service_case_count = sizeof service_cases / sizeof service_cases[0];
@@ -107,8 +108,7 @@ void run_service_cases() {
             char want[5];
             rmkit::cvt_hex16(result, got);
             rmkit::cvt_hex16(c.result, want);
-            write(" ");
-            check("gives", got, want);
+            check(" gives", got, want);
         } else {
             end_line();
         }

@@ -13,7 +13,9 @@ namespace conformance {
 enum class Service : uint8_t {
     handle_read,           // of `handle`, `count` bytes
     handle_read_checked,   // of the same
-    handle_write,          // `count` bytes of `text` to `handle`
+    // `count` bytes to `handle`: what the case expects on the stream it
+    // writes, or where it expects nothing, bytes that must not arrive
+    handle_write,
     // cursor_set of page 0 to row 5, column 10, then of page `handle` to
     // `count`'s row (high byte) and column; the result is the cursor word of
     // page 0 or of page `handle`.
@@ -30,7 +32,6 @@ struct ServiceCase {
     uint16_t handle;           // or page
     uint16_t count;            // or row and column
     uint16_t result;           // what the call gives, but for a write
-    const char* text;          // what a write hands over
     const char* output;        // what the call writes on standard output
     const char* error_output;  // ... on standard error (on DOS: the screen)
 };

@@ -39,8 +39,8 @@ void point_line_end_at(uint16_t offset) {
 struct Dump {
     const char* label;
     uint16_t offset;
-    uint16_t lines;  // none for a quoted text
-    uint16_t below;
+    uint8_t lines;  // none for a quoted text
+    uint8_t below;
 };
 
 constexpr Dump dumps[] = {
