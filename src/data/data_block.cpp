@@ -14,13 +14,14 @@ constexpr uint16_t le16(const uint8_t (&bytes)[2]) {
 
 void data_block_reset() { data_block = initial_data_block(); }
 
+// A moving pointer up to the block's end, no count beside it.
 BlockText data_text_at(uint16_t offset) {
     if (offset >= data_block_size) return BlockText{"", 0};
-    const char* text = reinterpret_cast<const char*>(&data_block) + offset;
-    uint16_t room = data_block_size - offset;
-    uint16_t length = 0;
-    while (length < room && text[length] != 0) ++length;
-    return BlockText{text, length};
+    const char* const block = reinterpret_cast<const char*>(&data_block);
+    const char* const text = block + offset;
+    const char* end = text;
+    while (end != block + data_block_size && *end != 0) ++end;
+    return BlockText{text, static_cast<uint16_t>(end - text)};
 }
 
 uint16_t data_text_length(const char* text) {

@@ -10,28 +10,27 @@
 namespace rmkit {
 
 namespace {
-// Each flag with the index of its set/clear pair in flag_names, in line order.
-struct ShownFlag {
-    uint16_t mask;
-    uint8_t pair;
+// The flags in line order, each with its set/clear pair at the same place
+// in flag_names.
+constexpr uint16_t shown_flags[] = {
+    pc::flags_overflow,          // OV / NV
+    pc::flags_direction,         // DN / UP
+    pc::flags_interrupt_enable,  // EI / DI
+    pc::flags_sign,              // NG / PL
+    pc::flags_zero,              // ZR / NZ
+    pc::flags_auxiliary_carry,   // AC / NA
+    pc::flags_parity,            // PE / PO
+    pc::flags_carry,             // CY / NC
 };
-constexpr ShownFlag shown_flags[] = {
-    {pc::flags_overflow, 0},          // OV / NV
-    {pc::flags_direction, 1},         // DN / UP
-    {pc::flags_interrupt_enable, 2},  // EI / DI
-    {pc::flags_sign, 3},              // NG / PL
-    {pc::flags_zero, 4},              // ZR / NZ
-    {pc::flags_auxiliary_carry, 5},   // AC / NA
-    {pc::flags_parity, 6},            // PE / PO
-    {pc::flags_carry, 7},             // CY / NC
-};
+static_assert(sizeof shown_flags / sizeof shown_flags[0] * 2 ==
+              sizeof data_block.flag_names / sizeof data_block.flag_names[0]);
 }  // namespace
 
 void dbg_print_flags() {
     const uint16_t flags = platform().flags_word();
-    for (const ShownFlag& flag : shown_flags) {
-        const bool set = (flags & flag.mask) != 0;
-        dbg_write_block_text_from(data_block.flag_names[2 * flag.pair + (set ? 0 : 1)]);
+    for (uint16_t pair = 0; pair < sizeof shown_flags / sizeof shown_flags[0]; ++pair) {
+        const bool set = (flags & shown_flags[pair]) != 0;
+        dbg_write_block_text_from(data_block.flag_names[2 * pair + (set ? 0 : 1)]);
     }
     dbg_write_line_end();
 }
