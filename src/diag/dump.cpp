@@ -298,6 +298,7 @@ public:
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
         cvt_hex16(segment, segment_text_);
+        line_end_ = line_end_at_start();
         // Apart from this object, which the calls' routines are given where
         // they are not inlined, so that a port that lends nothing leaves the
         // layout unused and the compiler drops it.
@@ -332,7 +333,9 @@ private:
     }
 
     // The parts that are written once a line are calls of their own where
-    // the build optimises for size; the sixteen bytes' writes are not.
+    // the build optimises for size; the sixteen bytes' writes are not. The
+    // line end is measured again for each line only where the scratch area
+    // can reach it.
     void write_by_calls(SegAddr line) {
         __builtin_memcpy(data_block.cvt_scratch, segment_text_, sizeof segment_text_);
         write_scratch_apart(hex16_digits);
@@ -340,12 +343,10 @@ private:
         cvt_hex16(line.offset, data_block.cvt_scratch);
         write_scratch_apart(hex16_digits);
         write_piece_apart(Piece::gap);
-        write_hex_half(line.segment, line.offset);
-        write_piece_apart(Piece::mid);
-        write_hex_half(line.segment, line.plus(half_line).offset);
+        write_hex_column(line);
         write_char(' ');
         write_character_column(line);
-        const BlockText line_end = line_end_text();
+        const BlockText line_end = line_end_.fixed ? line_end_.text : line_end_text();
         write_text_apart(line_end.length, line_end.bytes);
     }
 
@@ -375,13 +376,14 @@ private:
         write_text_apart(scratch_length(digits), data_block.cvt_scratch);
     }
 
-    // Eight bytes of the hexadecimal column, each with its blank.
-    LINE_PART void write_hex_half(uint16_t segment, uint16_t offset) {
-        const uint16_t end = static_cast<uint16_t>(offset + half_line);
-        for (SegAddr at{segment, offset}; at.offset != end; ++at.offset) {
-            cvt_hex8(port_.mem_byte(at), data_block.cvt_scratch);
+    // The sixteen bytes of the hexadecimal column, each with its blank, the
+    // middle text after the eighth.
+    void write_hex_column(SegAddr line) {
+        for (uint16_t i = 0; i < bytes_per_line; ++i) {
+            cvt_hex8(port_.mem_byte(line.plus(i)), data_block.cvt_scratch);
             write_scratch(hex8_digits);
             write_piece(Piece::blank);
+            if (i == half_line - 1) write_piece_apart(Piece::mid);
         }
     }
 
@@ -394,16 +396,20 @@ private:
     static inline Pieces pieces_;
     static inline bool digits_shown_;   // no NUL among the hexadecimal digits
     static inline char segment_text_[hex16_digits + 1];   // the same on every line
+    static inline LineEndAtStart line_end_;
 };
 
-#undef LINE_PART
 }  // namespace
 
 // Flattened: where a port lends nothing, a line makes dozens of platform
 // calls through a handful of small routines, whose own calls cost more than
-// their work where the whole program is in view.
-[[gnu::flatten]] void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
+// their work where the whole program is in view. Not inlined into its
+// caller where the build optimises for size: the line's loops then have
+// the registers to themselves.
+LINE_PART [[gnu::flatten]] void dbg_dump(uint16_t segment, uint16_t offset, uint16_t lines) {
     LineWriter(platform()).write(segment, offset, lines);
 }
+
+#undef LINE_PART
 
 }  // namespace rmkit

@@ -14,12 +14,15 @@ namespace {
 // uses, so DS and ES stay equal to the code segment. A byte or a dword is
 // read in one access (a timer interrupt cannot split the tick count), and
 // as memory is now: the compiler must have stored everything before it.
+// The offset is a 16-bit base register, BX, SI or DI, whichever the
+// compiler has it in: an address of 16 bits needs neither the widening of
+// the offset nor the address-size prefix that a 32-bit one does.
 template <typename Value>
 Value far_read(uint16_t segment, uint16_t offset) {
     Value value;
-    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%k2), %0"
-                 : "=q"(value)
-                 : "r"(segment), "r"(uint32_t{offset})
+    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%w2), %0"
+                 : "=q,q,q"(value)
+                 : "r,r,r"(segment), "b,S,D"(offset)
                  : "memory");
     return value;
 }
