@@ -75,26 +75,28 @@ constexpr uint16_t scratch_end = scratch_first + hex16_digits + 1;   // past the
 // One call where the build optimises for size.
 LINE_PART BlockText text_at(uint16_t offset) { return data_text_at(offset); }
 
-// The text at newline_ptr, as data_line_end() reads it.
-BlockText line_end_text() {
-    return text_at(static_cast<uint16_t>(data_block.newline_ptr[0] | data_block.newline_ptr[1] << 8));
+// The block offset newline_ptr holds, and the text there, as
+// data_line_end() reads it.
+uint16_t line_end_offset() {
+    return static_cast<uint16_t>(data_block.newline_ptr[0] | data_block.newline_ptr[1] << 8);
 }
+BlockText line_end_text() { return text_at(line_end_offset()); }
 
 // The line end as it stands when the dump starts, and whether it stays so:
-// it does unless the scratch area the dump writes lies within its reach (its
-// text and NUL). An offset outside the block gives the empty text, which
-// lies outside the block too.
+// it does when it starts past the scratch bytes the dump writes, which its
+// text then cannot reach (an offset outside the block gives the empty
+// text). One that starts before them may run into them, and is read again
+// for each line.
 struct LineEndAtStart {
     BlockText text;
     bool fixed;
-};
 
-LineEndAtStart line_end_at_start() {
-    const BlockText text = line_end_text();
-    const auto first = reinterpret_cast<uintptr_t>(text.bytes);
-    const auto scratch = reinterpret_cast<uintptr_t>(&data_block.cvt_scratch);
-    return {text, first >= scratch + (scratch_end - scratch_first) || first + text.length < scratch};
-}
+    void measure() {
+        const uint16_t offset = line_end_offset();
+        text = text_at(offset);
+        fixed = offset >= scratch_end;
+    }
+};
 
 // The line's bytes through one run of memory, or through mem_byte where the
 // port has no run for them, each read when the calls would read it.
@@ -297,14 +299,15 @@ public:
 
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
+        segment_ = segment;
         cvt_hex16(segment, segment_text_);
-        line_end_ = line_end_at_start();
+        line_end_.measure();
         // Apart from this object, which the calls' routines are given where
         // they are not inlined, so that a port that lends nothing leaves the
         // layout unused and the compiler drops it.
         LineLayout layout;
         for (uint16_t n = 0; n < lines; ++n) {
-            if (!store_line(line, layout)) write_by_calls(line);
+            if (!store_line(line, layout)) write_by_calls(line.offset);
             line = line.plus(bytes_per_line);
         }
     }
@@ -320,7 +323,7 @@ private:
         if (layout.unfit()) return false;
         OutputByte* const room = port_.output_room(layout.room());
         if (room == nullptr) return false;
-        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_at_start(), line.segment))) {
+        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_, line.segment))) {
             port_.output_commit(0);
             layout.set_unfit();
             return false;
@@ -336,16 +339,16 @@ private:
     // the build optimises for size; the sixteen bytes' writes are not. The
     // line end is measured again for each line only where the scratch area
     // can reach it.
-    void write_by_calls(SegAddr line) {
+    void write_by_calls(uint16_t offset) {
         __builtin_memcpy(data_block.cvt_scratch, segment_text_, sizeof segment_text_);
         write_scratch_apart(hex16_digits);
         write_piece_apart(Piece::colon);
-        cvt_hex16(line.offset, data_block.cvt_scratch);
+        cvt_hex16(offset, data_block.cvt_scratch);
         write_scratch_apart(hex16_digits);
         write_piece_apart(Piece::gap);
-        write_hex_column(line);
+        write_hex_column(offset);
         write_char(' ');
-        write_character_column(line);
+        write_character_column(offset);
         const BlockText line_end = line_end_.fixed ? line_end_.text : line_end_text();
         write_text_apart(line_end.length, line_end.bytes);
     }
@@ -368,9 +371,8 @@ private:
     // With no NUL among the digits the scratch text is all the digits just
     // stored, which is what measuring it would find.
     uint16_t scratch_length(uint8_t digits) const {
-        return digits_shown_ ? digits : scratch_measured();
+        return digits_shown_ ? digits : text_at(scratch_first).length;
     }
-    LINE_PART static uint16_t scratch_measured() { return con_text_length(data_block.cvt_scratch); }
     void write_scratch(uint8_t digits) { write_text(data_block.cvt_scratch, scratch_length(digits)); }
     LINE_PART void write_scratch_apart(uint8_t digits) {
         write_text_apart(scratch_length(digits), data_block.cvt_scratch);
@@ -378,21 +380,27 @@ private:
 
     // The sixteen bytes of the hexadecimal column, each with its blank, the
     // middle text after the eighth.
-    void write_hex_column(SegAddr line) {
+    void write_hex_column(uint16_t offset) {
         for (uint16_t i = 0; i < bytes_per_line; ++i) {
-            cvt_hex8(port_.mem_byte(line.plus(i)), data_block.cvt_scratch);
+            cvt_hex8(byte_at(offset + i), data_block.cvt_scratch);
             write_scratch(hex8_digits);
             write_piece(Piece::blank);
             if (i == half_line - 1) write_piece_apart(Piece::mid);
         }
     }
 
-    void write_character_column(SegAddr line) {
-        const uint16_t end = line.plus(bytes_per_line).offset;
-        for (SegAddr at = line; at.offset != end; ++at.offset) write_char(shown_as(port_.mem_byte(at)));
+    void write_character_column(uint16_t offset) {
+        const auto end = static_cast<uint16_t>(offset + bytes_per_line);
+        for (uint16_t at = offset; at != end; ++at) write_char(shown_as(byte_at(at)));
     }
 
+    // The byte at `offset` of the dump's segment, the sum wrapping inside it.
+    uint8_t byte_at(int offset) const { return port_.mem_byte(SegAddr{segment_, static_cast<uint16_t>(offset)}); }
+
     PlatformPort& port_;
+    // Static, where the line's loops read it from memory rather than keep
+    // it in a register.
+    static inline uint16_t segment_;
     static inline Pieces pieces_;
     static inline bool digits_shown_;   // no NUL among the hexadecimal digits
     static inline char segment_text_[hex16_digits + 1];   // the same on every line

@@ -14,16 +14,23 @@ namespace {
 // uses, so DS and ES stay equal to the code segment. A byte or a dword is
 // read in one access (a timer interrupt cannot split the tick count), and
 // as memory is now: the compiler must have stored everything before it.
-// The offset is a 16-bit base register, BX, SI or DI, whichever the
-// compiler has it in: an address of 16 bits needs neither the widening of
-// the offset nor the address-size prefix that a 32-bit one does.
+// The offset is a 16-bit address: a constant one in the instruction, any
+// other in BX, SI or DI, whichever the compiler has it in, so that it needs
+// neither widening nor the address-size prefix of a 32-bit address.
 template <typename Value>
-Value far_read(uint16_t segment, uint16_t offset) {
+[[gnu::always_inline]] inline Value far_read(uint16_t segment, uint16_t offset) {
     Value value;
-    asm volatile("movw %w1, %%fs\n\tmov %%fs:(%w2), %0"
-                 : "=q,q,q"(value)
-                 : "r,r,r"(segment), "b,S,D"(offset)
-                 : "memory");
+    if (__builtin_constant_p(offset)) {
+        asm volatile("movw %w1, %%fs\n\tmov %%fs:%c2, %0"
+                     : "=q"(value)
+                     : "rm"(segment), "i"(offset)
+                     : "memory");
+    } else {
+        asm volatile("movw %w1, %%fs\n\tmov %%fs:(%w2), %0"
+                     : "=q,q,q"(value)
+                     : "rm,rm,rm"(segment), "b,S,D"(offset)
+                     : "memory");
+    }
     return value;
 }
 
