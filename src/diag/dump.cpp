@@ -26,16 +26,23 @@ constexpr char hidden_byte = '.';
 #define LINE_PART
 #endif
 
-// The texts between the columns, each written as it stands in the block;
-// their offsets in Piece's order.
-enum class Piece : uint8_t { colon, gap, blank, mid };
+// The texts between the columns, each written as it stands in the block,
+// and the hexadecimal digits, measured with them to tell whether a NUL lies
+// among them; their offsets in Piece's order.
+enum class Piece : uint8_t { colon, gap, blank, mid, digits };
 constexpr uint16_t piece_offsets[] = {offsetof(DataBlock, colon_text), offsetof(DataBlock, gap_text),
-                                      offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text)};
+                                      offsetof(DataBlock, blank_text), offsetof(DataBlock, mid_text),
+                                      offsetof(DataBlock, hex_digits)};
 constexpr uint8_t piece_count = sizeof piece_offsets / sizeof piece_offsets[0];
 
 // The pieces' lengths, measured once a dump; their places are fixed.
 struct Pieces {
     uint16_t lengths[piece_count];
+
+    // No NUL among the hexadecimal digits.
+    bool digits_shown() const {
+        return lengths[static_cast<uint8_t>(Piece::digits)] >= sizeof data_block.hex_digits;
+    }
 
     BlockText operator[](Piece piece) const {
         const auto index = static_cast<uint8_t>(piece);
@@ -294,13 +301,11 @@ public:
         for (uint8_t piece = 0; piece < piece_count; ++piece) {
             pieces_.lengths[piece] = text_at(piece_offsets[piece]).length;
         }
-        digits_shown_ = text_at(offsetof(DataBlock, hex_digits)).length >= sizeof data_block.hex_digits;
     }
 
     void write(uint16_t segment, uint16_t offset, uint16_t lines) {
         SegAddr line{segment, offset};
         segment_ = segment;
-        cvt_hex16(segment, segment_text_);
         line_end_.measure();
         // Apart from this object, which the calls' routines are given where
         // they are not inlined, so that a port that lends nothing leaves the
@@ -323,7 +328,7 @@ private:
         if (layout.unfit()) return false;
         OutputByte* const room = port_.output_room(layout.room());
         if (room == nullptr) return false;
-        if (!layout.built() && !(digits_shown_ && layout.build(pieces_, line_end_, line.segment))) {
+        if (!layout.built() && !(pieces_.digits_shown() && layout.build(pieces_, line_end_, line.segment))) {
             port_.output_commit(0);
             layout.set_unfit();
             return false;
@@ -340,17 +345,20 @@ private:
     // line end is measured again for each line only where the scratch area
     // can reach it.
     void write_by_calls(uint16_t offset) {
-        __builtin_memcpy(data_block.cvt_scratch, segment_text_, sizeof segment_text_);
-        write_scratch_apart(hex16_digits);
-        write_piece_apart(Piece::colon);
-        cvt_hex16(offset, data_block.cvt_scratch);
-        write_scratch_apart(hex16_digits);
-        write_piece_apart(Piece::gap);
+        write_address_part(segment_, pieces_[Piece::colon]);
+        write_address_part(offset, pieces_[Piece::gap]);
         write_hex_column(offset);
         write_char(' ');
         write_character_column(offset);
-        const BlockText line_end = line_end_.fixed ? line_end_.text : line_end_text();
-        write_text_apart(line_end.length, line_end.bytes);
+        if (!line_end_.fixed) line_end_.text = line_end_text();
+        write_text_apart(line_end_.text.length, line_end_.text.bytes);
+    }
+
+    // The segment's or the offset's digits, and the piece after them.
+    LINE_PART void write_address_part(uint16_t value, BlockText after) {
+        cvt_hex16(value, data_block.cvt_scratch);
+        write_scratch(hex16_digits);
+        write_text_apart(after.length, after.bytes);
     }
 
     void write_text(const char* bytes, uint16_t length) { port_.handle_write(stdout_handle, bytes, length); }
@@ -371,12 +379,9 @@ private:
     // With no NUL among the digits the scratch text is all the digits just
     // stored, which is what measuring it would find.
     uint16_t scratch_length(uint8_t digits) const {
-        return digits_shown_ ? digits : text_at(scratch_first).length;
+        return pieces_.digits_shown() ? digits : text_at(scratch_first).length;
     }
     void write_scratch(uint8_t digits) { write_text(data_block.cvt_scratch, scratch_length(digits)); }
-    LINE_PART void write_scratch_apart(uint8_t digits) {
-        write_text_apart(scratch_length(digits), data_block.cvt_scratch);
-    }
 
     // The sixteen bytes of the hexadecimal column, each with its blank, the
     // middle text after the eighth.
@@ -402,8 +407,6 @@ private:
     // it in a register.
     static inline uint16_t segment_;
     static inline Pieces pieces_;
-    static inline bool digits_shown_;   // no NUL among the hexadecimal digits
-    static inline char segment_text_[hex16_digits + 1];   // the same on every line
     static inline LineEndAtStart line_end_;
 };
 
