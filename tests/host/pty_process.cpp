@@ -156,6 +156,13 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
     int out_pipe[2] = {-1, -1};
     int err_pipe[2] = {-1, -1};
     if (options.stdout_to_pipe || options.stdout_closed) ::pipe2(out_pipe, O_CLOEXEC);
+    // A pipe nobody reads has no reader from the start: closed only after the
+    // fork, its read end would take the program's first writes while the
+    // child ran ahead of this process.
+    if (options.stdout_closed) {
+        ::close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     if (options.stderr_to_pipe) ::pipe2(err_pipe, O_CLOEXEC);
     termios modes = test_terminal_modes();
     int report[2] = {-1, -1};
@@ -203,10 +210,6 @@ PtyProcess::PtyProcess(const std::string& program, RunOptions options) {
     }
     stdout_pipe_ = out_pipe[0];
     stderr_pipe_ = err_pipe[0];
-    if (options.stdout_closed) {
-        ::close(stdout_pipe_);
-        stdout_pipe_ = -1;
-    }
 }
 
 PtyProcess::~PtyProcess() {
