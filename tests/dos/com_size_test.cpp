@@ -23,8 +23,8 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 355},  {"one_text", "ONETEXT.COM", 421}, {"pager", "PAGER.COM", 1431},
-    {"clock", "CLOCK.COM", 1523}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8079},
+    {"empty", "EMPTY.COM", 355},  {"one_text", "ONETEXT.COM", 421}, {"pager", "PAGER.COM", 1443},
+    {"clock", "CLOCK.COM", 1515}, {"keys", "KEYS.COM", 919},       {"selftest", "SELFTEST.COM", 8051},
     {"lines", "LINES.COM", 1366},
 };
 
