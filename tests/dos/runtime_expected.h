@@ -16,11 +16,12 @@ struct RuntimeCase {
 
 std::vector<RuntimeCase> runtime_cases();
 
-// What every run writes first, the constructors: the first file's global,
-// the second file's, in the order of the sources although the link
-// optimises them as one, then the old-style list of the file between
-// them, from its last entry: such lists follow the compiler's own entries.
-inline const std::string constructed = "+p+g21";
+// What every run writes first, the constructors: the first C++ file's
+// global, the second file's, in the order of the sources although the link
+// optimises them as one; then the entry an assembly source lists, though
+// it comes first; then the old-style list of the file between the two,
+// from its last entry: such lists follow the compiler's own entries.
+inline const std::string constructed = "+p+g321";
 
 // The status of a program the runtime stops.
 inline constexpr int abort_status = 3;
