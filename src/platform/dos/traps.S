@@ -37,8 +37,6 @@ rmkit_tick_entry:
     # tick's handler, so that the timer and the keyboard go on after the
     # program; then on into the stack overflow.
 2:  movw    %ax, %ds
-    movw    %ax, %es
-    cld
     movb    $RMKIT_END_OF_INTERRUPT, %al
     outb    %al, $RMKIT_INTERRUPT_CONTROLLER_PORT
     sti
@@ -57,7 +55,8 @@ stack_overflow:
     # with the message in AX: the vectors put back, the message up to its
     # LF (so it ends in CR LF) on standard error, status abort_status.
     # Before the vectors are set, the start-up enters past the first steps
-    # with the message in DX.
+    # with the message in DX. Needs only DS to be the program's, as an
+    # entry may come from anywhere.
     .size   rmkit_stack_overflow, . - stack_overflow
     .globl rmkit_abort_with
     .set    rmkit_abort_with, abort_with
@@ -67,14 +66,16 @@ abort_with:
     callw   restore_vectors
     xchgw   %ax, %dx
 rmkit_abort_unset:
-    movw    %dx, %di
-    # AL the LF looked for, AH the write's function.
-    movw    $(RMKIT_DOS_HANDLE_WRITE << 8 | '\n'), %ax
-    movw    $-1, %cx
-    repne scasb
+    cld
+    movw    %dx, %si
+1:  lodsb
+    cmpb    $'\n', %al
+    jne     1b
     # The bytes up to the LF and it.
-    notw    %cx
+    movw    %si, %cx
+    subw    %dx, %cx
     movw    $RMKIT_STDERR_HANDLE, %bx
+    movb    $RMKIT_DOS_HANDLE_WRITE, %ah
     int     $RMKIT_DOS_INTERRUPT
     movb    $RMKIT_ABORT_STATUS, %al
 terminate:
@@ -90,9 +91,28 @@ rmkit_end_program:
     xchgw   %ax, %bx
     callw   check_band
     xchgw   %ax, %bx
-    callw   restore_vectors
-    jmp     terminate
+    # Into restore_vectors, next, which returns to the fn 4Ch.
+    pushw   $terminate
     .size   rmkit_end_program, . - rmkit_end_program
+
+    # The divide error's and the tick's vectors as found at start-up (DOS
+    # itself restores the break's), the tick's first, as it comes at any
+    # time. Changes no register; the originals are read through CS, as the
+    # break's entry may come with any DS. DOS keeps AH.
+    .type   restore_vectors, @function
+restore_vectors:
+    pushaw
+    pushw   %ds
+    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_TICK_INTERRUPT), %ax
+    ldsw    %cs:rmkit_original_tick, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    movb    $RMKIT_DIVIDE_ERROR_INTERRUPT, %al
+    ldsw    %cs:rmkit_original_divide_error, %dx
+    int     $RMKIT_DOS_INTERRUPT
+    popw    %ds
+    popaw
+    retw
+    .size   restore_vectors, . - restore_vectors
 
     # The whole guard band, its top word the guard word, and the stack
     # pointer: a recursion that went past the bottom and came back has
@@ -110,39 +130,17 @@ check_band:
     retw
     .size   check_band, . - check_band
 
-    # The divide error's and the tick's vectors as found at start-up (DOS
-    # itself restores the break's), the tick's first, as it comes at any
-    # time. Changes no register; the originals are read through CS, as the
-    # break's entry may come with any DS.
-    .type   restore_vectors, @function
-restore_vectors:
-    pushaw
-    pushw   %ds
-    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_TICK_INTERRUPT), %ax
-    ldsw    %cs:rmkit_original_tick, %dx
-    int     $RMKIT_DOS_INTERRUPT
-    movw    $(RMKIT_DOS_SET_VECTOR << 8 | RMKIT_DIVIDE_ERROR_INTERRUPT), %ax
-    ldsw    %cs:rmkit_original_divide_error, %dx
-    int     $RMKIT_DOS_INTERRUPT
-    popw    %ds
-    popaw
-    retw
-    .size   restore_vectors, . - restore_vectors
-
     # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
-    # the division, taken here as one 32-bit CS:IP. The segment registers
-    # are made the program's again, and CS:IP written into the message in
-    # hexadecimal here, without the data block's digit table, so that a
-    # program which uses no block carries none.
+    # the division, taken here as one 32-bit CS:IP. DS is made the
+    # program's again, and CS:IP written into the message in hexadecimal
+    # here, without the data block's digit table, so that a program which
+    # uses no block carries none.
     .globl rmkit_divide_error_entry
     .type   rmkit_divide_error_entry, @function
 rmkit_divide_error_entry:
     popl    %eax
     pushw   %cs
     popw    %ds
-    pushw   %cs
-    popw    %es
-    cld
     movw    $divide_digits, %di
     # The eight digits, the most significant first.
     movw    $8, %cx
@@ -153,7 +151,8 @@ rmkit_divide_error_entry:
     cmpb    $10, %al
     sbbb    $0x69, %al
     das
-    stosb
+    movb    %al, (%di)
+    incw    %di
     popw    %ax
     # Past the colon after the segment's four.
     cmpb    $5, %cl
