@@ -17,7 +17,8 @@ __stack_guard_words = __stack_guard_bytes / 2;
 SECTIONS
 {
     . = 0x100;
-    .text : { KEEP(*(.text.start)) *(.text .text.*) }
+    /* The traps right after the start-up, which jumps into them. */
+    .text : { KEEP(*(.text.start)) *(.text.rmkit_traps) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
     /* The start-up's tables of vectors, then the constructors of globals,
        called in order by the start-up, then the program's entry: the

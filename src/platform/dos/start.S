@@ -22,7 +22,10 @@ _start:
     movw    %cs, %ax
     addw    $__memory_paragraphs, %ax
     cmpw    RMKIT_PSP_MEMORY_END, %ax
-    ja      rmkit_abort_unset
+    # JA in its short form, which the assembler gives no jump out of this
+    # file: com.ld puts the traps right after the start-up, and the link
+    # fails should the way out lie past the byte's reach.
+    .byte   0x77, rmkit_abort_unset - . - 1
     # Our own stack; the full 32-bit ESP is set because the compiled code
     # addresses the stack through it.
     movl    $__stack_top, %esp

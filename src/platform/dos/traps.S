@@ -44,11 +44,13 @@ rmkit_tick_entry:
 
     # A broken stack guard: the frames below the stack's bottom are lost, so
     # the message is written from the stack's top, through abort_with next.
+    # SP alone: from here on only this file's 16-bit code runs, whose stack
+    # instructions use no more.
     .globl rmkit_stack_overflow
     .set    rmkit_stack_overflow, stack_overflow
     .type   rmkit_stack_overflow, @function
 stack_overflow:
-    movl    $__stack_top, %esp
+    movw    $__stack_top, %sp
     movw    $stack_overflow_message, %ax
 
     # The end of a program that has gone wrong, called from compiled code
