@@ -51,9 +51,23 @@ constexpr BlockHead head = initial_head();
 // carries neither.
 namespace {
 
+// In 16-bit registers, as the addresses and the count are 16-bit: the
+// compiler's copy loads each into a 32-bit one. SI and DI kept here (their
+// high halves are not touched), as compiled code expects.
 void put_block_head() {
-    __builtin_memcpy(reinterpret_cast<uint8_t*>(&rmkit::data_block) + rmkit::dos::head_first,
-                     rmkit::dos::head.bytes, sizeof rmkit::dos::head.bytes);
+    asm volatile("pushw %%si\n\t"
+                 "pushw %%di\n\t"
+                 "movw %0, %%si\n\t"
+                 "movw %1, %%di\n\t"
+                 "movw %2, %%cx\n\t"
+                 "rep movsl\n\t"
+                 "popw %%di\n\t"
+                 "popw %%si"
+                 :
+                 : "i"(rmkit::dos::head.bytes),
+                   "i"(reinterpret_cast<uint8_t*>(&rmkit::data_block) + rmkit::dos::head_first),
+                   "i"(rmkit::dos::head_dwords)
+                 : "cx", "memory");
 }
 
 }  // namespace
