@@ -23,9 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 355},  {"one_text", "ONETEXT.COM", 421}, {"pager", "PAGER.COM", 1443},
-    {"clock", "CLOCK.COM", 1515}, {"keys", "KEYS.COM", 919},       {"selftest", "SELFTEST.COM", 8051},
-    {"lines", "LINES.COM", 1366},
+    {"empty", "EMPTY.COM", 345},  {"one_text", "ONETEXT.COM", 411}, {"pager", "PAGER.COM", 1419},
+    {"clock", "CLOCK.COM", 1487}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8023},
+    {"lines", "LINES.COM", 1358},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};
