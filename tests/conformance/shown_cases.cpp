@@ -69,7 +69,7 @@ void show_flags() {
 }
 
 void show_other_line_end(uint16_t d) {
-    const uint16_t crlf_at = data_block.newline_ptr[0] | data_block.newline_ptr[1] << 8;
+    const auto crlf_at = static_cast<uint16_t>(data_block.newline_ptr[0] | data_block.newline_ptr[1] << 8);
     place(line_end_at, bar_line_end);
     point_line_end_at(line_end_at);
     show("dbg_dump with line end |");

@@ -129,7 +129,7 @@ TEST(Lines, ANumberedEndlessPipeFromYes) {
         if (got != std::to_string(n) + ": the same line\r\n" && wrong++ == 0) first_wrong = got;
         if (n == early) early_kb = peak_kb();
     }
-    const long end_kb = peak_kb();
+    [[maybe_unused]] const long end_kb = peak_kb();   // unchecked under a sanitizer
     fclose(numbered);   // the filter then ends on its next write, yes on its own
     int status = 0;
     EXPECT_EQ(waitpid(filter, &status, 0), filter);

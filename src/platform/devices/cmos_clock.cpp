@@ -124,8 +124,8 @@ uint8_t CmosClock::encode(uint8_t value) const {
 uint8_t CmosClock::encode_hours(uint8_t hours) const {
     if (state_.registers[reg_b] & b_24_hour) return encode(hours);
     // In the 12-hour clock midnight and noon are 12, and bit 7 marks the afternoon.
-    const uint8_t on_dial = hours % hours_per_half_day == 0 ? hours_per_half_day
-                                                            : hours % hours_per_half_day;
+    const auto past_half_day = static_cast<uint8_t>(hours % hours_per_half_day);
+    const uint8_t on_dial = past_half_day == 0 ? hours_per_half_day : past_half_day;
     return static_cast<uint8_t>(encode(on_dial) | (hours >= hours_per_half_day ? hour_pm : 0));
 }
 

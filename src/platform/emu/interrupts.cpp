@@ -71,7 +71,7 @@ void enter_handler(Guest& guest, uint32_t handler, uint16_t return_offset) {
     Registers& r = guest.registers;
     const uint32_t flags = r.flags();
     r.set(Reg::sp, push_frame(guest, return_offset));
-    r.set_flags(flags & ~(pc::flags_interrupt_enable | pc::flags_trap));
+    r.set_flags(flags & ~uint32_t{pc::flags_interrupt_enable | pc::flags_trap});
     r.set(Reg::cs, static_cast<uint16_t>(handler >> 16));
     r.set(Reg::ip, static_cast<uint16_t>(handler));
 }

@@ -22,7 +22,7 @@ constexpr uint16_t psf1_sequence = 0xFFFE;
 constexpr uint16_t psf1_end_of_glyph = 0xFFFF;
 constexpr size_t psf1_header = 4;
 
-constexpr char consolefonts[] = "/usr/share/consolefonts/";
+constexpr char consolefonts[] = "/usr/share/consolefonts";
 
 // Glyphs fonts draw under a near code point for two arrows that no font of
 // console-setup lists under code page 437's own.
@@ -79,8 +79,8 @@ Psf1 read_psf1(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<std::filesystem::path> console_setup_fonts() {
-    return {std::string(consolefonts) + "Uni2-VGA16.psf.gz",
-            std::string(consolefonts) + "FullCyrSlav-VGA16.psf.gz"};
+    const std::filesystem::path folder = consolefonts;
+    return {folder / "Uni2-VGA16.psf.gz", folder / "FullCyrSlav-VGA16.psf.gz"};
 }
 
 PcFont load_pc_font(const std::vector<std::filesystem::path>& files) {
