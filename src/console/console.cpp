@@ -25,9 +25,10 @@ uint16_t con_read_line(char* storage, uint16_t count) {
     if (count == 0) return received;
     // The text ends at the first NUL or CR; with neither inside the storage the
     // last byte becomes the end, so nothing beyond `count` is read or written.
-    uint16_t end = 0;
-    while (end < count - 1 && storage[end] != 0 && storage[end] != ascii::carriage_return) ++end;
-    storage[end] = 0;
+    char* end = storage;
+    char* const last = storage + count - 1;
+    while (end != last && *end != 0 && *end != ascii::carriage_return) ++end;
+    *end = 0;
     return received;
 }
 

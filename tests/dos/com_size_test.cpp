@@ -24,7 +24,7 @@ struct ImageLimit {
 
 constexpr ImageLimit image_limits[] = {
     {"empty", "EMPTY.COM", 345},  {"one_text", "ONETEXT.COM", 411}, {"pager", "PAGER.COM", 1419},
-    {"clock", "CLOCK.COM", 1487}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8023},
+    {"clock", "CLOCK.COM", 1487}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8015},
     {"lines", "LINES.COM", 1358},
 };
 
