@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "pattern.h"
 #include "platform/host/output_buffer.h"
@@ -24,7 +25,7 @@ public:
     enum class Output { written, discarded };
 
     explicit BarePort(Output output) : discard_(output == Output::discarded) {
-        for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) { segment_[index] = byte; });
+        std::memcpy(segment_, pattern.bytes, segment_bytes);
     }
 
     void char_out(std::uint8_t character) override { put(&character, 1); }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "pattern.h"
 #include <rmkit/diag/dump.h>
@@ -19,9 +18,8 @@ constexpr unsigned long max_lines = 0xFFFF;
 constexpr int decimal_base = 10;
 
 int write_pattern_bytes() {
-    std::vector<unsigned char> bytes(rmkit::bench::segment_bytes);
-    rmkit::bench::for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) { bytes[index] = byte; });
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 1;
+    const auto& bytes = rmkit::bench::pattern.bytes;
+    return std::fwrite(bytes, 1, sizeof bytes, stdout) == sizeof bytes ? 0 : 1;
 }
 
 [[noreturn]] void dump_lines(std::uint16_t lines) {

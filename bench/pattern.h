@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include <rmkit/platform/devices/real_mode_memory.h>
 
@@ -13,17 +14,28 @@ inline constexpr std::uint16_t pattern_segment = 0x2000;   // clear of the data 
 inline constexpr std::uint32_t segment_bytes = 1u << 16;
 inline constexpr std::uint32_t pattern_seed = 0x2545F491;
 
-// Byte `index` of the pattern, for every index of one pass from the start.
-template <typename Take>
-void for_each_pattern_byte(Take take) {
+// The segment's pattern, made by the compiler: a dump benchmark starts with
+// its bytes in place, as xxd starts with them in a file, and no run pays
+// for making them (about a million instructions, a quarter of a millisecond
+// of each run of the dump, counted against the toolkit until it was made
+// so).
+struct PatternBytes {
+    std::uint8_t bytes[segment_bytes];
+};
+
+constexpr PatternBytes make_pattern() {
+    PatternBytes pattern{};
     std::uint32_t state = pattern_seed;
     for (std::uint32_t index = 0; index < segment_bytes; ++index) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        take(index, static_cast<std::uint8_t>(state >> 24));
+        pattern.bytes[index] = static_cast<std::uint8_t>(state >> 24);
     }
+    return pattern;
 }
+
+inline constexpr PatternBytes pattern = make_pattern();
 
 // Fills pattern_segment of `memory` with the pattern, straight into its
 // megabyte: the segment lies clear of the live region, and a write through
@@ -31,7 +43,7 @@ void for_each_pattern_byte(Take take) {
 // pattern, in every timed run of the dump.
 inline void fill_pattern(devices::RealModeMemory& memory) {
     std::uint8_t* const segment = memory.bytes() + devices::RealModeMemory::linear(SegAddr{pattern_segment, 0});
-    for_each_pattern_byte([&](std::uint32_t index, std::uint8_t byte) { segment[index] = byte; });
+    std::memcpy(segment, pattern.bytes, segment_bytes);
 }
 
 }  // namespace rmkit::bench
