@@ -42,7 +42,10 @@ SECTIONS
         __program_entry = .;
         KEEP(*(.rmkit_program_entry))
     }
-    .data : { *(.data .data.*) }
+    /* The divide error's text last in the image, its line right after it
+       (traps.S). */
+    .data : { *(.data .data.*) *(.rmkit_divide_message) }
+    .divide_line (NOLOAD) : { *(.rmkit_divide_line) }
     .bss (NOLOAD) : {
         __bss_start = .;
         /* The data block's name, of no bytes, at its storage. */
@@ -113,6 +116,8 @@ ASSERT(SIZEOF(.dynamic_linking) == 0 && SIZEOF(.rel.dyn) == 0,
 ASSERT(DEFINED(rmkit_block) == DEFINED(rmkit_block_storage) &&
        (!DEFINED(rmkit_block) || rmkit_block == rmkit_block_storage),
        "rmkit: the data block's name does not stand at its storage")
+ASSERT(ADDR(.divide_line) == ADDR(.data) + SIZEOF(.data),
+       "rmkit: the divide error's line does not follow its text")
 ASSERT(__program_entry == __init_array_start || __init_array_start % 4 == 0,
        "rmkit: the start-up's tables are not whole double words, so the constructors' table does not follow them")
 ASSERT(__stack_bytes + __stack_guard_bytes <= __stack_top &&

@@ -134,9 +134,9 @@ check_band:
 
     # INT 0, the divide error: the processor pushed FLAGS, CS and the IP of
     # the division, taken here as one 32-bit CS:IP. DS is made the
-    # program's again, and CS:IP written into the message in hexadecimal
-    # here, without the data block's digit table, so that a program which
-    # uses no block carries none.
+    # program's again, and CS:IP and the line end written after the
+    # message's text, in hexadecimal here, without the data block's digit
+    # table, so that a program which uses no block carries none.
     .globl rmkit_divide_error_entry
     .type   rmkit_divide_error_entry, @function
 rmkit_divide_error_entry:
@@ -156,11 +156,13 @@ rmkit_divide_error_entry:
     movb    %al, (%di)
     incw    %di
     popw    %ax
-    # Past the colon after the segment's four.
+    # The colon after the segment's four.
     cmpb    $5, %cl
     jne     2f
+    movb    $':', (%di)
     incw    %di
 2:  loop    1b
+    movw    $('\n' << 8 | '\r'), (%di)
     movw    $divide_message, %ax
     jmp     abort_with
     .size   rmkit_divide_error_entry, . - rmkit_divide_error_entry
@@ -186,11 +188,14 @@ rmkit_break_entry:
 stack_overflow_message:
     .ascii  "stack overflow\r\n"
 
-    .section .data.rmkit_divide_message, "aw"
+    # The divide error's text the image's last bytes, so that the line the
+    # entry writes right after it takes no room in the file (com.ld).
+    .section .rmkit_divide_message, "a"
 divide_message:
     .ascii  "divide error at "
+    .section .rmkit_divide_line, "aw", @nobits
 divide_digits:
-    .ascii  "ssss:oooo\r\n"
+    .skip   11
 
     # The vectors found at start-up, offset then segment, which the entries
     # read through CS; stored by the start-up in this order, right past the
