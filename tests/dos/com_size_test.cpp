@@ -23,9 +23,9 @@ struct ImageLimit {
 };
 
 constexpr ImageLimit image_limits[] = {
-    {"empty", "EMPTY.COM", 345},  {"one_text", "ONETEXT.COM", 411}, {"pager", "PAGER.COM", 1419},
-    {"clock", "CLOCK.COM", 1487}, {"keys", "KEYS.COM", 895},       {"selftest", "SELFTEST.COM", 8015},
-    {"lines", "LINES.COM", 1358},
+    {"empty", "EMPTY.COM", 341},  {"one_text", "ONETEXT.COM", 407}, {"pager", "PAGER.COM", 1416},
+    {"clock", "CLOCK.COM", 1484}, {"keys", "KEYS.COM", 892},       {"selftest", "SELFTEST.COM", 8012},
+    {"lines", "LINES.COM", 1355},
 };
 
 class DosImageSize : public ::testing::TestWithParam<ImageLimit> {};
