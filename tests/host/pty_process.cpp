@@ -20,6 +20,7 @@ namespace rmkit::host::testing {
 namespace {
 
 constexpr int step_ms = 20;
+constexpr int drain_limit_ms = 1'000;
 
 long now_ms() {
     timespec now{};
@@ -258,12 +259,29 @@ std::optional<int> PtyProcess::wait_exit(int limit_ms) {
     while (now_ms() < deadline) {
         if (::waitpid(child_, &status, WNOHANG) == child_) {
             exited_ = true;
+            drain_after_exit();
             return status;
         }
         pump(step_ms);
     }
     exited_ = true;
     return reap(child_, now_ms());
+}
+
+// What the program wrote just before it ended may not have reached this
+// side yet: the terminal is read until it reports that nothing holds its
+// other side any more, which it does only once every byte written there is
+// here. Bounded, for a process of the program's that still holds it.
+void PtyProcess::drain_after_exit() {
+    const long deadline = now_ms() + drain_limit_ms;
+    while (master_ >= 0 && now_ms() < deadline) {
+        pollfd entry{master_, POLLIN, 0};
+        if (::poll(&entry, 1, step_ms) <= 0) continue;
+        std::array<char, 4096> bytes{};
+        const ssize_t got = ::read(master_, bytes.data(), bytes.size());
+        if (got <= 0) return;
+        shown_.append(bytes.data(), static_cast<size_t>(got));
+    }
 }
 
 termios PtyProcess::modes() const {

@@ -62,6 +62,7 @@ public:
 
 private:
     bool pump(int wait_ms);
+    void drain_after_exit();
 
     pid_t pid_ = -1;
     pid_t child_ = -1;
