@@ -132,10 +132,8 @@ char* four_digits(uint32_t value, char* out) {
     return two_digits(value - high * radix_squared, two_digits(high, out));
 }
 
-// Magnitudes below 10^6 (those of 16 bits, and short 32-bit ones): a value
-// of three digits or more is its leading digits and two more. Few 16-bit
-// values are shorter, so the branch is seldom wrong. A branch for five
-// digits as well makes large values faster and mixed lengths slower.
+// Magnitudes below 10^6 (short 32-bit ones): a value of three digits or
+// more is its leading digits and two more.
 inline char* magnitude_16(uint32_t magnitude, char* out) {
     if (magnitude < radix_squared) return leading_digits(magnitude, out);
     const uint32_t high = hundreds(magnitude);
@@ -171,6 +169,40 @@ inline char* magnitude_8(uint32_t magnitude, char* out) {
     return at + 1;
 }
 
+// The hundreds of a 16-bit magnitude (up to 327) as text with no leading
+// zeros, padded to 4 bytes with its length in the last, so that one load and
+// one store give all its digits and where the last pair goes.
+constexpr uint32_t hundreds_of_16_bits = hundreds_limit / radix_squared + 1;
+struct HundredsTexts {
+    char entry[hundreds_of_16_bits][4];
+};
+constexpr HundredsTexts make_hundreds_texts() {
+    HundredsTexts texts{};
+    for (uint32_t n = 1; n < hundreds_of_16_bits; ++n) {
+        char* entry = texts.entry[n];
+        const uint32_t length = 1 + (n >= radix) + (n >= radix_squared);
+        for (uint32_t rest = n, place = length; place-- != 0; rest /= radix) entry[place] = static_cast<char>('0' + rest % radix);
+        entry[3] = static_cast<char>(length);
+    }
+    return texts;
+}
+constexpr HundredsTexts hundreds_texts = make_hundreds_texts();
+static_assert(hundreds(hundreds_limit - 1) < hundreds_of_16_bits);
+
+// 16-bit magnitudes: those of three digits or more (nearly all, so the
+// branch is seldom wrong) are the hundreds' text stored whole, then the last
+// pair after its length. Fewer steps than place by place, and the two halves
+// do not wait on each other; a branch for five digits instead makes large
+// values faster and mixed lengths slower.
+inline char* magnitude_16_bits(uint32_t magnitude, char* out) {
+    if (magnitude < radix_squared) return leading_digits(magnitude, out);
+    const uint32_t high = hundreds(magnitude);
+    const char* entry = hundreds_texts.entry[high];
+    const uint32_t length = static_cast<unsigned char>(entry[3]);
+    __builtin_memcpy(out, entry, 4);
+    return two_digits(magnitude - high * radix_squared, out + length);
+}
+
 // A minus stored first and kept only by negative values, which start their
 // digits after it. The magnitude is taken from the value widened to 32 bits,
 // so the most negative value keeps its full size and the compiler knows the
@@ -184,7 +216,7 @@ void signed_decimal(int32_t value, char* out) {
 }
 }  // namespace
 
-void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16>(value, out); }
+void cvt_dec16(int16_t value, char* out) { signed_decimal<magnitude_16_bits>(value, out); }
 void cvt_dec32(int32_t value, char* out) { signed_decimal<magnitude_32>(value, out); }
 void cvt_dec8(int8_t value, char* out) { signed_decimal<magnitude_8>(value, out); }
 #endif
