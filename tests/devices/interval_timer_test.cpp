@@ -184,13 +184,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, Step::in, 0, 10},
                    {1, Step::in, 0, 8},
                    {5, Step::in, 0, 10}}},
-        // The read-back command is not modelled and changes nothing; the
-        // control port reads as an open bus.
-        TimerCase{"read_back_and_control_port",
-                  {{0, Step::out, control, 0xC2},
-                   {100, Step::in, 0, 0x38},
-                   {100, Step::in, 0, 0xFF},
-                   {100, Step::in, control, open_bus}}}),
+        // The read-back command latches channel 0's status, then its count:
+        // the status first (output high in the square wave's first half,
+        // low then high, mode 3), then the count of that moment, however
+        // late; after them the count runs on. The control port reads as an
+        // open bus.
+        TimerCase{"read_back_of_status_and_count",
+                  {{100, Step::out, control, 0xC2},
+                   {300, Step::in, 0, 0xB6},
+                   {300, Step::in, 0, 0x38},
+                   {300, Step::in, 0, 0xFF},
+                   {300, Step::in, 0, 0xA8},
+                   {300, Step::in, control, open_bus}}},
+        // The status alone, of channel 2 after a control word for mode 0
+        // and before its count: output low, a count still to load.
+        TimerCase{"read_back_of_a_status_alone",
+                  {{0, Step::out, control, 0xB0},
+                   {10, Step::out, control, 0xE8},
+                   {20, Step::in, 2, 0x70},
+                   {20, Step::out, 2, 0x10},
+                   {20, Step::out, 2, 0x00},
+                   {30, Step::out, control, 0xE8},
+                   {30, Step::in, 2, 0x30}}}),
     rmkit::testing::case_name);
 
 TEST(IntervalTimerMachineTest, ChannelZeroEndsEachBiosTick) {

@@ -136,21 +136,46 @@ void IntervalTimer::out(uint16_t offset, uint8_t value) {
 
 void IntervalTimer::write_control(uint8_t value) {
     const uint8_t selected = value >> pit::select_shift;
-    if (selected == pit::read_back_select) return;
+    if (selected == pit::read_back_select) {
+        read_back(value);
+        return;
+    }
     Channel& channel = state_.channels[selected];
     const auto access = static_cast<pit::Access>((value >> pit::access_shift) & pit::access_mask);
     if (access == pit::Access::latch) {
-        // A second latch before the first is read keeps the first.
-        if (!channel.latched) channel.latch = count(selected);
-        channel.latched = true;
+        latch_count(selected);
         return;
     }
     channel.access = access;
     channel.mode_bits = value & pit::mode_bits;
     channel.loaded = false;
     channel.latched = false;
+    channel.status_latched = false;
     channel.read_high_next = false;
     channel.write_high_next = false;
+}
+
+void IntervalTimer::latch_count(uint8_t selected) {
+    Channel& channel = state_.channels[selected];
+    // A second latch before the first is read keeps the first.
+    if (!channel.latched) channel.latch = count(selected);
+    channel.latched = true;
+}
+
+void IntervalTimer::read_back(uint8_t value) {
+    for (uint8_t selected = 0; selected < pit::channel_count; ++selected) {
+        if ((value & (pit::read_back_first_channel_bit << selected)) == 0) continue;
+        if ((value & pit::read_back_no_count) == 0) latch_count(selected);
+        Channel& channel = state_.channels[selected];
+        // As with the count, a status latched and not yet read is kept.
+        if ((value & pit::read_back_no_status) == 0 && !channel.status_latched) {
+            channel.status = static_cast<uint8_t>((output(selected) ? pit::status_output : 0) |
+                                                  (channel.loaded ? 0 : pit::status_null_count) |
+                                                  static_cast<uint8_t>(channel.access) << pit::access_shift |
+                                                  channel.mode_bits);
+            channel.status_latched = true;
+        }
+    }
 }
 
 void IntervalTimer::load(Channel& channel, uint32_t reload) {
@@ -185,6 +210,10 @@ void IntervalTimer::write_count(Channel& channel, uint8_t value) {
 
 uint8_t IntervalTimer::read_count(uint8_t selected) {
     Channel& channel = state_.channels[selected];
+    if (channel.status_latched) {
+        channel.status_latched = false;
+        return channel.status;
+    }
     const uint16_t value = channel.latched ? channel.latch : count(selected);
     bool high = channel.access == pit::Access::high_byte;
     if (channel.access == pit::Access::low_then_high) {

@@ -65,7 +65,7 @@ _start:
     int     $RMKIT_DOS_INTERRUPT
     loop    2b
     # SI is at the constructors of globals now (com.ld), to be called in
-    # link order, then the program: the table's last entry, which never
+    # the table's order, then the program: the table's last entry, which never
     # returns, as the program ends through DOS. Each keeps ESI and the
     # direction flag, as compiled code does.
 3:  lodsl

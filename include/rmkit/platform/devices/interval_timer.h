@@ -10,8 +10,10 @@
 // is system control port B's bit 0, low until a program sets it: a low gate
 // holds the count in modes 0 and 4, stops modes 2 and 3 with the output
 // high (its rise starts them from the reload), and the rise triggers modes
-// 1 and 5, which wait for it. BCD counting and the read-back command are not
-// modelled: the BCD bit is kept, a read-back does nothing. The BIOS tick and
+// 1 and 5, which wait for it. The read-back command latches the counts and
+// the status bytes of the channels it names; a latched status is read
+// before a latched count. BCD counting is not modelled: the BCD bit is kept
+// and shown in the status. The BIOS tick and
 // the refresh toggle keep their own rates: reloading channel 0 or 1 moves
 // neither.
 #pragma once
@@ -41,6 +43,17 @@ inline constexpr uint8_t access_mask = 0x03;
 inline constexpr uint8_t mode_shift = 1;
 inline constexpr uint8_t mode_mask = 0x07;
 inline constexpr uint8_t mode_bits = 0x0F;         // mode and BCD, as a channel keeps them
+
+// The read-back command (select 11b): bits 5 and 4 clear latch the counts
+// and the status bytes of the channels whose bits 1-3 are set (channel 0
+// in bit 1). A status byte holds the output (bit 7), whether a count is
+// still to be loaded (bit 6, the null count), and the access, mode and BCD
+// bits of the channel's control word.
+inline constexpr uint8_t read_back_no_count = 0x20;
+inline constexpr uint8_t read_back_no_status = 0x10;
+inline constexpr uint8_t read_back_first_channel_bit = 0x02;
+inline constexpr uint8_t status_output = 0x80;
+inline constexpr uint8_t status_null_count = 0x40;
 
 enum class Access : uint8_t { latch = 0, low_byte = 1, high_byte = 2, low_then_high = 3 };
 
@@ -86,6 +99,8 @@ public:
         pit::Access access = pit::Access::low_then_high;
         bool latched = false;
         uint16_t latch = 0;
+        bool status_latched = false;
+        uint8_t status = 0;
         bool read_high_next = false;     // low-then-high: the low byte has been read
         bool write_high_next = false;    // low-then-high: the low byte has been written
         uint8_t low_written = 0;
@@ -102,6 +117,8 @@ private:
     uint64_t cycle_now();
     uint64_t elapsed(const Channel& channel);
     void write_control(uint8_t value);
+    void read_back(uint8_t value);
+    void latch_count(uint8_t channel);
     void write_count(Channel& channel, uint8_t value);
     void load(Channel& channel, uint32_t reload);
     uint8_t read_count(uint8_t channel);
