@@ -33,6 +33,20 @@ constexpr size_t screen_rows = 25;
 // Saturday, the simulated PC's start.
 constexpr char expected_output[] = "Hello, DOS!\r\n2025-06-14 6\r\n";
 
+#ifdef RMKIT_DOS_TESTS_EMU
+// A row of the emulator's screen as video memory holds it: each cell's
+// character, then its attribute.
+std::string row_cells(const devices::TextScreen& screen, uint8_t row) {
+    std::string cells;
+    for (uint8_t column = 0; column < devices::TextScreen::columns; ++column) {
+        const devices::Cell cell = screen.cell(row, column);
+        cells += static_cast<char>(cell.character);
+        cells += static_cast<char>(cell.attribute);
+    }
+    return cells;
+}
+#endif
+
 struct DosboxRun {
     bool ended = false;
     std::optional<int> date_status, output_status, screen_status;
@@ -77,13 +91,7 @@ TEST(DosScreenServices, TextDateTeletypeAndVideoMemoryAsTheEmulatorShowsThem) {
     EXPECT_EQ(emulator.out, dosbox.output);
     EXPECT_EQ(emu::exit_status_of(emulator), 0);
     std::string shown;
-    for (uint8_t row = 0; row < rows_kept; ++row) {
-        for (uint8_t column = 0; column < devices::TextScreen::columns; ++column) {
-            const devices::Cell cell = emulator.screen.cell(row, column);
-            shown += static_cast<char>(cell.character);
-            shown += static_cast<char>(cell.attribute);
-        }
-    }
+    for (uint8_t row = 0; row < rows_kept; ++row) shown += row_cells(emulator.screen, row);
     EXPECT_EQ(shown, dosbox.screen);
     // What the program read back from video memory on the emulator.
     const std::optional<files::DiskFile> kept = pc.disk()->file(screen_file);
@@ -113,15 +121,8 @@ TEST(DosScreenServices, ScreenOfAToolkitProgramWritingVideoMemoryIsTheEmulators)
     sim::SimPc pc;
     const emu::ComRun emulator = emu::run_com(dos_program_dir() / colours, pc);
     EXPECT_EQ(emulator.message, "");
-    for (uint8_t row = 0; row < screen_rows; ++row) {
-        std::string shown;
-        for (uint8_t column = 0; column < devices::TextScreen::columns; ++column) {
-            const devices::Cell cell = emulator.screen.cell(row, column);
-            shown += static_cast<char>(cell.character);
-            shown += static_cast<char>(cell.attribute);
-        }
-        EXPECT_EQ(shown, screen.substr(row * row_bytes, row_bytes)) << "row " << int{row};
-    }
+    for (uint8_t row = 0; row < screen_rows; ++row)
+        EXPECT_EQ(row_cells(emulator.screen, row), screen.substr(row * row_bytes, row_bytes)) << "row " << int{row};
 #endif
 }
 

@@ -274,13 +274,7 @@ std::optional<int> PtyProcess::wait_exit(int limit_ms) {
 // here. Bounded, for a process of the program's that still holds it.
 void PtyProcess::drain_after_exit() {
     const long deadline = now_ms() + drain_limit_ms;
-    while (master_ >= 0 && now_ms() < deadline) {
-        pollfd entry{master_, POLLIN, 0};
-        if (::poll(&entry, 1, step_ms) <= 0) continue;
-        std::array<char, 4096> bytes{};
-        const ssize_t got = ::read(master_, bytes.data(), bytes.size());
-        if (got <= 0) return;
-        shown_.append(bytes.data(), static_cast<size_t>(got));
+    while (master_ >= 0 && now_ms() < deadline && read_some(master_, shown_, step_ms)) {
     }
 }
 

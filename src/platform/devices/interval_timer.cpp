@@ -25,6 +25,9 @@ constexpr IntervalTimer::Channel channel_set(uint32_t reload, uint8_t mode, bool
 
 // Modes 1 and 5 count from a rise of the gate; the others while it is high.
 constexpr bool gate_triggers(uint8_t mode) { return mode == pit::mode_one_shot || mode == pit::mode_triggered_strobe; }
+// The rate generator and the square wave stop while the gate is low, their
+// output high, and start again from the reload when it rises.
+constexpr bool gate_restarts(uint8_t mode) { return mode == pit::mode_rate || mode == pit::mode_square; }
 
 // The square wave's period: an odd reload counts as the even one below it.
 constexpr uint32_t square_period(uint32_t reload) { return reload > 2 ? reload & ~uint32_t{1} : 2; }
@@ -98,7 +101,7 @@ bool IntervalTimer::output(uint8_t channel) {
     // Mode 0 is low from its control word on; the others high until they count.
     if (!chosen.loaded) return mode != pit::mode_end_of_count;
     if (gate_triggers(mode) && !chosen.triggered) return true;
-    if ((mode == pit::mode_rate || mode == pit::mode_square) && !chosen.gate) return true;
+    if (gate_restarts(mode) && !chosen.gate) return true;
     return output_after(chosen.reload, mode, elapsed(chosen));
 }
 
@@ -113,9 +116,9 @@ void IntervalTimer::set_gate(uint8_t channel, bool high) {
         if (!gate_triggers(mode)) chosen.counted += now - chosen.resumed_cycle;
         return;
     }
-    // A rise starts the square wave, the rate generator and the triggered
-    // modes from the reload, and lets modes 0 and 4 count on.
-    if (mode != pit::mode_end_of_count && mode != pit::mode_strobe) {
+    // A rise starts these and the triggered modes from the reload, and lets
+    // modes 0 and 4 count on.
+    if (gate_restarts(mode) || gate_triggers(mode)) {
         chosen.counted = 0;
         chosen.triggered = true;
     }
